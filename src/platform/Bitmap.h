@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/DisplayObject.h"
+#include "platform/Image.h"
+
+#include <string>
+
+namespace platform {
+
+// A picture: either an artwork file of the install directory or decoded pixels in memory.
+// Its natural size is in design units and need not equal the pixel size.
+class Bitmap : public DisplayObject {
+public:
+    Bitmap(std::string artPath, double naturalWidth, double naturalHeight)
+        : m_artPath(std::move(artPath))
+        , m_naturalWidth(naturalWidth)
+        , m_naturalHeight(naturalHeight)
+    {
+    }
+    explicit Bitmap(ImagePtr image)
+        : m_image(std::move(image))
+        , m_naturalWidth(m_image ? m_image->sourceWidth : 0)
+        , m_naturalHeight(m_image ? m_image->sourceHeight : 0)
+    {
+    }
+
+    // Path relative to the install directory, e.g. "art/sun.png"; empty for in-memory pictures.
+    std::string const& artPath() const { return m_artPath; }
+    ImagePtr const& image() const { return m_image; }
+    double naturalWidth() const { return m_naturalWidth; }
+    double naturalHeight() const { return m_naturalHeight; }
+
+    Rect contentBounds() const override { return { 0, 0, m_naturalWidth, m_naturalHeight }; }
+
+private:
+    std::string m_artPath;
+    ImagePtr m_image;
+    double m_naturalWidth;
+    double m_naturalHeight;
+};
+
+}

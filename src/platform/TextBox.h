@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/DisplayObject.h"
+#include "platform/Image.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+enum class TextAlign { Left, Center, Right };
+enum class VerticalAlign { Top, Middle };
+enum class TextDirection { LeftToRight, RightToLeft };
+enum class AntiAlias { Normal, Advanced };
+enum class Wrap { None, Words };
+enum class LineHeight { Font, EqualsSize };
+
+struct TextFormat {
+    double size = 12;
+    uint32_t color = 0x000000;
+    TextAlign align = TextAlign::Left;
+    std::string font = "Droid Sans Fallback";
+    bool operator==(TextFormat const&) const = default;
+};
+
+namespace text {
+class Layout;
+}
+
+// A rich text field drawn at a fixed box size. Its layout is computed synchronously on every
+// change, so the measured text height can be read right after a format change.
+class TextBox : public DisplayObject {
+public:
+    TextBox(double boxWidth, double boxHeight);
+    ~TextBox() override;
+
+    // Plain text as UTF-8, and its length in UTF-16 units.
+    std::string const& text() const { return m_plain; }
+    size_t length() const;
+    void setText(std::string plain);
+    // HTML subset: character references, <br>, <b>, <i>; unknown tags are dropped, never shown.
+    void setHtmlText(std::string const& html);
+
+    // The format given to text set from now on.
+    TextFormat const& defaultTextFormat() const { return m_defaultFormat; }
+    void setDefaultTextFormat(TextFormat f) { m_defaultFormat = std::move(f); }
+    // The format of the current text (of its first character).
+    TextFormat const& currentFormat() const { return m_format; }
+    // Applies a format to the whole current text.
+    void setTextFormat(TextFormat f);
+
+    double boxWidth() const { return m_boxWidth; }
+    double boxHeight() const { return m_boxHeight; }
+    void setBoxSize(double w, double h);
+
+    Wrap wrap() const { return m_wrap; }
+    void setWrap(Wrap w);
+    bool multiline() const { return m_multiline; }
+    void setMultiline(bool m);
+    LineHeight lineHeight() const { return m_lineHeight; }
+    void setLineHeight(LineHeight l);
+    VerticalAlign verticalAlign() const { return m_verticalAlign; }
+    void setVerticalAlign(VerticalAlign v);
+    TextDirection direction() const { return m_direction; }
+    void setDirection(TextDirection d);
+    bool embedFonts() const { return m_embedFonts; }
+    void setEmbedFonts(bool e);
+    AntiAlias antiAlias() const { return m_antiAlias; }
+    void setAntiAlias(AntiAlias a) { m_antiAlias = a; }
+    // The inner margin on each side, 2 units.
+    static constexpr double Margin = 2;
+
+    // Height of the laid-out text in box units, without the margins; 0 for an empty text.
+    double textHeight() const;
+
+    // Changes on every visible change; the renderer re-rasterises only when it moved.
+    uint64_t revision() const { return m_revision; }
+    // The text drawn into a transparent picture of the box at `pixelsPerUnit`.
+    ImagePtr rasterize(double pixelsPerUnit) const;
+
+    Rect contentBounds() const override { return { 0, 0, m_boxWidth, m_boxHeight }; }
+
+private:
+    void changed();
+    text::Layout const& layout() const;
+
+    std::string m_plain;
+    std::u16string m_text;
+    // Style spans of the HTML text (bold, italic); empty for plain text.
+    struct Span {
+        size_t start;
+        size_t end;
+        bool bold;
+        bool italic;
+    };
+    std::vector<Span> m_spans;
+    TextFormat m_defaultFormat;
+    TextFormat m_format;
+    double m_boxWidth;
+    double m_boxHeight;
+    Wrap m_wrap = Wrap::None;
+    bool m_multiline = false;
+    LineHeight m_lineHeight = LineHeight::Font;
+    VerticalAlign m_verticalAlign = VerticalAlign::Top;
+    TextDirection m_direction = TextDirection::LeftToRight;
+    bool m_embedFonts = true;
+    AntiAlias m_antiAlias = AntiAlias::Normal;
+    uint64_t m_revision = 1;
+    mutable std::unique_ptr<text::Layout> m_layout;
+    mutable bool m_layoutDirty = true;
+};
+
+using TextBoxPtr = std::shared_ptr<TextBox>;
+
+}
