@@ -1,0 +1,2 @@
+// The main-screen controller.
+#include "shell/CustomEvent.h"
