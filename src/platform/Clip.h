@@ -15,8 +15,7 @@ struct SymbolDef;
 // Placement of a timeline child on one frame.
 struct FrameState {
     bool present = false;
-    // Set only on frames where the child is animated; otherwise code may move it freely.
-    std::optional<Matrix> transform;
+    // The placement, applied only where the child is animated; otherwise code may move it freely.
     double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
     bool animated = false;
 };

@@ -20,7 +20,7 @@ struct TouchEvent {
 // Objects are shared because screens keep them alive while detached; the parent link does not own.
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 public:
-    DisplayObject() = default;
+    DisplayObject();
     DisplayObject(DisplayObject const&) = delete;
     DisplayObject& operator=(DisplayObject const&) = delete;
     virtual ~DisplayObject();

@@ -2,6 +2,7 @@
 
 #include "platform/DisplayObject.h"
 #include "platform/Image.h"
+#include "platform/text/HtmlParser.h"
 
 #include <cstdint>
 #include <memory>
@@ -67,9 +68,11 @@ public:
     bool embedFonts() const { return m_embedFonts; }
     void setEmbedFonts(bool e);
     AntiAlias antiAlias() const { return m_antiAlias; }
-    void setAntiAlias(AntiAlias a) { m_antiAlias = a; }
-    // The inner margin on each side, 2 units.
+    void setAntiAlias(AntiAlias a);
+    // The inner margin on each side, 2 units. Text wraps at the box width less both margins.
     static constexpr double Margin = 2;
+    // In a right-to-left box, Left and Right alignment mean the start and the end of the line, so a
+    // start-aligned box drawn for left-to-right text lines up on the right for Hebrew and Arabic.
 
     // Height of the laid-out text in box units, without the margins; 0 for an empty text.
     double textHeight() const;
@@ -78,23 +81,20 @@ public:
     uint64_t revision() const { return m_revision; }
     // The text drawn into a transparent picture of the box at `pixelsPerUnit`.
     ImagePtr rasterize(double pixelsPerUnit) const;
+    // The lines and glyphs as laid out now, for tools and tests that look inside.
+    text::Layout const& laidOut() const { return layout(); }
 
     Rect contentBounds() const override { return { 0, 0, m_boxWidth, m_boxHeight }; }
 
 private:
     void changed();
+    void shapingChanged();
     text::Layout const& layout() const;
 
     std::string m_plain;
     std::u16string m_text;
-    // Style spans of the HTML text (bold, italic); empty for plain text.
-    struct Span {
-        size_t start;
-        size_t end;
-        bool bold;
-        bool italic;
-    };
-    std::vector<Span> m_spans;
+    // Bold and italic stretches of the HTML text; empty for plain text.
+    std::vector<text::StyleRun> m_styles;
     TextFormat m_defaultFormat;
     TextFormat m_format;
     double m_boxWidth;
@@ -109,6 +109,11 @@ private:
     uint64_t m_revision = 1;
     mutable std::unique_ptr<text::Layout> m_layout;
     mutable bool m_layoutDirty = true;
+    // Moves when the text, its font, direction or line breaking mode change: only then is it shaped again.
+    uint64_t m_shapingRevision = 1;
+    mutable ImagePtr m_raster;
+    mutable uint64_t m_rasterRevision = 0;
+    mutable double m_rasterScale = 0;
 };
 
 using TextBoxPtr = std::shared_ptr<TextBox>;

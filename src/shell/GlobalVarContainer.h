@@ -66,6 +66,8 @@ public:
     static std::string BooksStatsPhpPath;
     static std::string AppAddress;
 
+    // The deployment settings given to this run (command line), over the build's defaults.
+    static void ApplyDeploymentSettings();
     // Platform detection: a manufacturer containing "windows" in any case sets IsWindows.
     static void SwitchIOSAndroid();
     // The stage size rule, applied on the first resize notice.

@@ -1,2 +1,311 @@
-// The main-screen controller.
+#include "shell/main.h"
+
+#include "l10n/ClassLanguageChoose.h"
+#include "l10n/TextFitting.h"
+#include "music/ClassMusic.h"
+#include "music/ClassMusicLoad.h"
+#include "platform/Runtime.h"
+#include "rating/ClassGeneral.h"
+#include "rating/ClassRatingForm.h"
+#include "reader/ClassBook.h"
 #include "shell/CustomEvent.h"
+#include "shell/GlobalVarContainer.h"
+#include "shell/Random.h"
+
+#include <cmath>
+
+namespace talvani {
+
+using G = GlobalVarContainer;
+
+namespace {
+
+platform::Runtime& rt()
+{
+    return platform::Runtime::get();
+}
+
+struct BookFolder {
+    char const* previewClass;
+    char const* folder;
+};
+
+constexpr BookFolder BookFolders[] = {
+    { "ClassPreviewPopoAndTheRabbit", "Popo and the rabbit" },
+    { "ClassPreviewTimIsGoingToKindergarten", "Tim is going to Kindergarten" },
+    { "ClassPreviewWhoIsBetter", "Who Is Better" },
+    { "ClassPreviewTheBoredDog", "Mini Wants To Play" },
+    { "ClassPreviewCandiesAreBadForTeeth", "Candies are bad for teeth" },
+    { "ClassPreviewKateArrivesInANewNeighborhood", "Kate arrives in a new neighborhood" },
+    { "ClassPreviewMishiGoesToSleep", "Mishi goes to sleep" },
+    { "ClassPreviewTediAndTheBallon", "Tedi and the Ballon" },
+    { "ClassPreviewTheFlyingUnicorns", "The Flying Unicorns" },
+    { "ClassPreviewTheMagicBox", "Magic Box" },
+};
+
+// Sets one side and scales the other by the same factor.
+void setHeightKeepingAspect(platform::DisplayObject& o, double h)
+{
+    o.setHeight(h);
+    o.setScaleX(o.scaleY());
+}
+
+void setWidthKeepingAspect(platform::DisplayObject& o, double w)
+{
+    o.setWidth(w);
+    o.setScaleY(o.scaleX());
+}
+
+}
+
+std::shared_ptr<main> main::Create()
+{
+    RegisterArtClasses();
+    std::shared_ptr<main> controller(new main());
+    controller->construct();
+    return controller;
+}
+
+main::main()
+{
+    setName("main");
+}
+
+main::~main() = default;
+
+void main::construct()
+{
+    // The open-counter component does its work when the module joins the stage.
+    General = std::make_shared<ClassGeneral>();
+    addChild(General);
+    musicModule = std::make_shared<ClassMusic>(5);
+    // First use of the generator in the process: it seeds itself from the clock here.
+    G::SessionNum = std::floor(Random::nextNumber() * 1000000);
+    m_addedToStage = onAddedToStage.subscribe([this] { this->onAddedToStage(); });
+}
+
+std::string main::BookFolderFor(std::string const& previewClass)
+{
+    for (auto const& b : BookFolders) {
+        if (previewClass == b.previewClass)
+            return b.folder;
+    }
+    return {};
+}
+
+void main::onAddedToStage()
+{
+    m_addedToStage.reset();
+    auto& stage = rt().stage();
+    G::_stageWidth = stage.stageWidth();
+    G::_stageHeight = stage.stageHeight();
+    if (!G::_resizeEventFiredOnceAlready) {
+        stage.setAlign(platform::Stage::Align::TopLeft);
+        stage.setScaleMode(platform::Stage::ScaleMode::NoScale);
+        m_resize = stage.onResize.subscribe([this] { this->onResize(); });
+        return;
+    }
+    InitStage();
+}
+
+void main::onResize()
+{
+    m_resize.reset();
+    G::ApplyStageSizeRule();
+    InitStage();
+}
+
+void main::InitStage()
+{
+    auto& stage = rt().stage();
+    stage.setGestureInput(true);
+    stage.setColor(0x000000);
+    m_stageEvents.push_back(stage.subscribe(CustomEvent::OPEN_MUSIC_LOAD, [this] { EventOpenMusicLoad(); }));
+    m_stageEvents.push_back(stage.subscribe(CustomEvent::CLOSE_MUSIC_LOAD, [this] { EventCloseMusicLoad(); }));
+    m_stageEvents.push_back(stage.subscribe("deactivate", [this] { handleDeactivate(); }));
+    m_stageEvents.push_back(stage.subscribe("activate", [this] { handleActivate(); }));
+    m_stageEvents.push_back(stage.subscribe(CustomEvent::OPEN_RATING, [this] { EventOpenRatingForm(); }));
+    m_stageEvents.push_back(stage.subscribe(CustomEvent::CLOSE_RATING, [this] { EventCloseRatingForm(); }));
+    m_stageEvents.push_back(stage.subscribe(CustomEvent::CLOSE_LANGUAGE, [this] { EventCloseLanguageForm(); }));
+    LanguageForm = std::make_shared<ClassLanguageChoose>(G::EventOpenLanguageForm_Force);
+    stage.addChild(LanguageForm);
+}
+
+void main::EventCloseLanguageForm()
+{
+    if (!LanguageForm)
+        return;
+    auto form = std::move(LanguageForm);
+    rt().stage().removeChild(form.get());
+    form->Destroy();
+    if (!G::EventOpenLanguageForm_Force) {
+        G::EventOpenLanguageForm_Force = true;
+        ContinueStageInit();
+    }
+    UpdateTitleAllTitles();
+}
+
+void main::ContinueStageInit()
+{
+    auto& stage = rt().stage();
+    auto& art = rt().art();
+    double W = G::_stageWidth, H = G::_stageHeight;
+    G::ButtonSize = std::min(W / 10, rt().device().dpi);
+    G::ButtonGap = G::ButtonSize / 5;
+
+    Sky = art.create("clouds_main");
+    Sky->setHeight(H);
+    Sky->setWidth(W + 4);
+    Sky->setPosition(0, 0);
+    stage.addChild(Sky);
+
+    Sun = art.create("ClassSun");
+    setWidthKeepingAspect(*Sun, W);
+    Sun->setPosition(W / 2, 0);
+    stage.addChild(Sun);
+
+    MainMenu = std::make_shared<platform::Container>();
+    MainMenu->setName("MainMenu");
+    stage.addChild(MainMenu);
+    BookContainer = std::make_shared<platform::Container>();
+    BookContainer->setName("BookContainer");
+    stage.addChild(BookContainer);
+
+    butLang = art.create("ClassButLang");
+    setHeightKeepingAspect(*butLang, G::ButtonSize);
+    butLang->setPosition(G::ButtonGap / 2, G::ButtonGap / 2);
+    MainMenu->addChild(butLang);
+    m_langPress = butLang->onPress.subscribe([this](platform::TouchEvent const&) { butLang_MouseDown(); });
+
+    butMusic = art.create("ClassButMusic");
+    setHeightKeepingAspect(*butMusic, G::ButtonSize);
+    butMusic->setPosition(butLang->width() + G::ButtonGap, G::ButtonGap / 2);
+    butMusic->gotoAndStop(1);
+    MainMenu->addChild(butMusic);
+    m_musicPress = butMusic->onPress.subscribe([this](platform::TouchEvent const&) { ToggleMusic(); });
+
+    PreviewWidth = W - 0.5 * G::ButtonSize - 3 * G::ButtonGap;
+
+    addChild(musicModule);
+    m_musicStart = rt().setTimeout(500, [this] { musicModule->InitSounds(); });
+
+    InitRoller();
+}
+
+void main::butLang_MouseDown()
+{
+    LanguageForm = std::make_shared<ClassLanguageChoose>(true);
+    rt().stage().addChild(LanguageForm);
+}
+
+void main::EventOpenRatingForm()
+{
+    RatingForm = std::make_shared<ClassRatingForm>();
+    rt().stage().addChild(RatingForm);
+}
+
+void main::EventCloseRatingForm()
+{
+    if (!RatingForm)
+        return;
+    auto form = std::move(RatingForm);
+    rt().stage().removeChild(form.get());
+    form->Destroy();
+}
+
+void main::EventOpenMusicLoad()
+{
+    MusicLoadForm = std::make_shared<ClassMusicLoad>();
+    rt().stage().addChild(MusicLoadForm);
+}
+
+void main::EventCloseMusicLoad()
+{
+    if (!MusicLoadForm)
+        return;
+    auto form = std::move(MusicLoadForm);
+    rt().stage().removeChild(form.get());
+    form->Destroy();
+    auto text = rt().files().readText(platform::Area::Storage, G::MusicMuteFileName);
+    if (!text || text->find('1') == std::string::npos)
+        return;
+    musicModule->PauseAll();
+    G::MuteMusicForce = true;
+    if (butMusic)
+        butMusic->gotoAndStop(2);
+}
+
+void main::ToggleMusic()
+{
+    // Before the music module's start-up there is no music to mute.
+    if (!musicModule || !musicModule->HasGroup())
+        return;
+    std::string text;
+    if (butMusic->currentFrame() == 1) {
+        musicModule->PauseAll();
+        G::MuteMusicForce = true;
+        butMusic->gotoAndStop(2);
+        text = "1";
+    } else {
+        musicModule->ResumeAll();
+        G::MuteMusicForce = false;
+        butMusic->gotoAndStop(1);
+        text = "0";
+    }
+    rt().files().writeText(G::MusicMuteFileName, text);
+}
+
+void main::handleActivate()
+{
+    if (G::LoadedSounds && !G::MuteMusicForce)
+        rt().sound().group("music").resumeAll();
+}
+
+void main::handleDeactivate()
+{
+    if (G::LoadedSounds && !G::MuteMusicForce)
+        rt().sound().group("music").pauseAll();
+}
+
+void main::LoadBook(std::string const& previewClass)
+{
+    if (previewClass != CurrentBookName && !previewClass.empty()) {
+        CurrentBookName.clear();
+        if (CurrentBook && BookContainer && BookContainer->numChildren() > 0)
+            BookContainer->removeChild(CurrentBook.get());
+        CurrentBook.reset();
+    }
+    if (!CurrentBook) {
+        std::string folder = BookFolderFor(previewClass);
+        if (folder.empty())
+            return;
+        CurrentBook = std::make_shared<ClassBook>(folder);
+        CurrentBook->LoadBook();
+        CurrentBookName = previewClass;
+        if (BookContainer)
+            BookContainer->addChildAt(CurrentBook, 0);
+        double w = CurrentBook->width();
+        if (w > 0)
+            CurrentBook->setScale(CurrentBook->scaleX() * G::_stageWidth / w);
+        ShowBook();
+        return;
+    }
+    ShowBook();
+}
+
+void main::ShowBook()
+{
+    if (!CurrentBook)
+        return;
+    CurrentBook->LoadImage();
+    CurrentBook->setVisible(true);
+}
+
+void main::ProcessTextBox(platform::TextBox* Box, std::string const& LineName)
+{
+    if (!Box)
+        return;
+    GrowToFit(*Box, G::GetStringFromLang(LineName), SavedMaxSize, LineName, FitOwner::Controller);
+}
+
+}

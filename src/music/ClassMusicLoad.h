@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Container.h"
+
+namespace talvani {
+
+class ClassMusicLoad : public platform::Container {
+public:
+    ClassMusicLoad();
+    void Destroy();
+};
+
+}

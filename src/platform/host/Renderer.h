@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/Geometry.h"
+#include "platform/Image.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class Bitmap;
+class DisplayObject;
+class Files;
+class Graphics;
+class Stage;
+class TextBox;
+
+// Draws the display tree with SDL's GPU renderer. Opacity goes into vertex colours because
+// SDL_RenderGeometry ignores texture alpha modulation.
+class Renderer {
+public:
+    Renderer(SDL_Renderer* renderer, Files const& files);
+    ~Renderer();
+    Renderer(Renderer const&) = delete;
+    Renderer& operator=(Renderer const&) = delete;
+
+    void draw(Stage& stage);
+    // Reads back what the last draw produced and writes it as a PNG; false on failure.
+    bool savePng(std::string const& path, int width, int height);
+
+private:
+    struct Clip {
+        bool active = false;
+        Rect rect;
+    };
+    void drawObject(DisplayObject& object, Matrix const& parent, double alpha, Clip clip);
+    void drawFills(Graphics const& graphics, Matrix const& m, double alpha);
+    void drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha);
+    void applyClip(Clip const& clip);
+    SDL_Texture* artTexture(std::string const& path);
+    SDL_Texture* imageTexture(ImagePtr const& image);
+    SDL_Texture* textTexture(TextBox const& box, double pixelsPerUnit);
+    SDL_Texture* upload(Image const& image);
+    void pruneCaches();
+
+    SDL_Renderer* m_renderer;
+    Files const& m_files;
+    std::map<std::string, SDL_Texture*> m_art;
+    struct ImageEntry {
+        std::weak_ptr<Image const> image;
+        SDL_Texture* texture;
+    };
+    std::map<Image const*, ImageEntry> m_images;
+    struct TextEntry {
+        std::weak_ptr<DisplayObject const> box;
+        uint64_t revision;
+        double scale;
+        SDL_Texture* texture;
+        bool used;
+    };
+    std::map<TextBox const*, TextEntry> m_texts;
+    int m_frame = 0;
+};
+
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Container.h"
+
+namespace talvani {
+
+class ClassRatingForm : public platform::Container {
+public:
+    ClassRatingForm();
+    void Destroy();
+};
+
+}

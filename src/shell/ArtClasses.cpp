@@ -1,0 +1,7 @@
+#include "shell/main.h"
+
+namespace talvani {
+
+void RegisterArtClasses() { }
+
+}

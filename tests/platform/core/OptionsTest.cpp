@@ -1,0 +1,61 @@
+#include "platform/host/Options.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(Options, GoodCommandLine)
+{
+    auto r = parseOptions({ "--size", "1080x2340", "--dpi", "420", "--lang", "he-IL,en-US", "--headless",
+        "--main-domain", "http://127.0.0.1:9000/", "--quit-after", "5000", "--manufacturer", "Windows Phone" });
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->width, 1080);
+    EXPECT_EQ(r.options->height, 2340);
+    EXPECT_EQ(r.options->dpi.value(), 420);
+    EXPECT_EQ(r.options->languages.value(), (std::vector<std::string> { "he-IL", "en-US" }));
+    EXPECT_TRUE(r.options->headless);
+    EXPECT_EQ(r.options->mainDomain.value(), "http://127.0.0.1:9000");
+    EXPECT_EQ(r.options->manufacturer.value(), "Windows Phone");
+}
+
+TEST(Options, BadValuesNameTheOption)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string option;
+    };
+    std::vector<Case> cases = {
+        { { "--size", "big" }, "--size" },
+        { { "--size", "10x10" }, "--size" },
+        { { "--size", "1280x" }, "--size" },
+        { { "--dpi", "-3" }, "--dpi" },
+        { { "--dpi", "12abc" }, "--dpi" },
+        { { "--lang", "," }, "--lang" },
+        { { "--main-domain", "ftp://x" }, "--main-domain" },
+        { { "--stats-url", "http://a b" }, "--stats-url" },
+        { { "--quit-after", "soon" }, "--quit-after" },
+        { { "--install" }, "--install" },
+        { { "--frobnicate" }, "--frobnicate" },
+    };
+    for (auto& c : cases) {
+        auto r = parseOptions(c.args);
+        EXPECT_FALSE(r.options) << c.option;
+        EXPECT_EQ(r.error.rfind(c.option + ":", 0), 0u) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(Options, Scripts)
+{
+    std::string error;
+    auto s = parseScript("# tour\n100 press 10 20\n\n150 move 30.5 20\r\n200 release 30 20\n300 screenshot /tmp/a.png\n400 background\n450 foreground\n500 quit\n", error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->size(), 7u);
+    EXPECT_EQ((*s)[1].kind, ScriptAction::Kind::Move);
+    EXPECT_DOUBLE_EQ((*s)[1].x, 30.5);
+    EXPECT_EQ((*s)[3].file, "/tmp/a.png");
+    for (char const* bad : { "soon press 1 2", "10 press 1", "10 jump", "10 screenshot", "-5 quit" }) {
+        EXPECT_FALSE(parseScript(bad, error)) << bad;
+        EXPECT_EQ(error.rfind("--script:", 0), 0u);
+    }
+}
