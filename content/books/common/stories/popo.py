@@ -1,0 +1,111 @@
+"""Popo and the rabbit."""
+
+from talvani_art import palette as P, props, scenery
+from talvani_art.animal import animal
+from talvani_art.bird import bird
+from talvani_art.book import Book
+from talvani_art.critters import frog
+from talvani_art.figure import figure
+
+BOOK = Book("Popo and the rabbit")
+
+POPO = dict(fur=P.PEACH, skin="#f3c9a4", ears="human", hair=("short", "#3a3038"), dress=P.RED, shoes=P.YELLOW)
+FLUFFY = dict(fur=P.WHITE, belly=P.WHITE, ears="rabbit", tail="puff", nose=P.ROSE, leg=40, head=80, size=0.8)
+BLUEBIRD = dict(body=P.BLUE)
+G = scenery.GROUND
+
+
+def garden(c, time="day"):
+    scenery.outdoors(c, time)
+    props.flowers(c, 60, 500, 1330, scale=0.8)
+
+
+@BOOK.page()
+def _1(c):
+    garden(c)
+    props.hutch(c, 1500, 1080)
+    figure(c, POPO, 850, G, 1.15, "hold", "happy")
+    animal(c, FLUFFY, 870, G - 240, 0.8, "sit", "happy")
+
+
+@BOOK.page()
+def _2(c):
+    garden(c)
+    props.hutch(c, 1350, 1120, scale=1.1)
+    figure(c, POPO, 650, G, 1.1, "kneel_reach", "happy")
+    props.carrot(c, 860, G - 260, 0.9, angle=-70)
+    animal(c, FLUFFY, 1040, G, 0.9, "sit", "happy", flip=True)
+
+
+@BOOK.page()
+def _3(c):
+    garden(c)
+    props.hutch(c, 520, 1060, open_gate=True)
+    animal(c, FLUFFY, 1100, G - 60, 0.9, "jump", "laugh")
+    props.speed_lines(c, 880, G - 240, 200)
+    props.flowers(c, 1500, 2000, 1000, scale=0.9)
+    figure(c, POPO, 1800, 1020, 0.6, "reach", "calm", facing="left")
+    props.watering_can(c, 1700, 880)
+
+
+@BOOK.page()
+def _4(c):
+    garden(c)
+    props.flowers(c, 900, 1900, 1180, colours=(P.RED, P.YELLOW), step=70, scale=2.0)
+    figure(c, POPO, 620, G, 1.15, "hips", "worried", facing="right")
+    props.question(c, 900, 620, 160)
+
+
+@BOOK.page()
+def _5(c):
+    garden(c)
+    info = props.tree(c, 1150, 1150, 1.3)
+    figure(c, POPO, 700, G + 40, 1.05, "stand", "surprised", facing="right")
+    bird(c, BLUEBIRD, 1380, 640, 0.6, "perch", "happy")
+    props.notes(c, 1500, 480)
+
+
+@BOOK.page("low")
+def _6(c):
+    garden(c)
+    pad = props.pond(c, 1250, 1250, 560, 170)
+    figure(c, POPO, 480, G, 1.05, "stand", "surprised", facing="right")
+    frog(c, pad[0] - 60, pad[1] + 10, 0.8)
+
+
+@BOOK.page()
+def _7(c):
+    garden(c)
+    props.hutch(c, 1700, 960, open_gate=True, scale=0.6)
+    figure(c, POPO, 850, G, 1.15, "sit_chin", "sad")
+
+
+@BOOK.page()
+def _8(c):
+    garden(c)
+    props.carrot_patch(c, 1050, 1060, 8, 110)
+    with c.group():
+        for dx in (-30, 30):
+            c.ellipse(1430 + dx, 900, 26, 80, P.WHITE, stroke=P.shade(P.WHITE), stroke_width=6,
+                      transform=f"rotate({dx / 3} {1430 + dx} 900)")
+            c.ellipse(1430 + dx, 906, 12, 56, P.PINK)
+    props.carrot_patch(c, 1000, 1120, 9, 110)
+    figure(c, POPO, 500, G + 60, 1.1, "point", "surprised")
+
+
+@BOOK.page()
+def _9(c):
+    garden(c)
+    figure(c, POPO, 900, G, 1.15, "kneel_hug", "laugh")
+    animal(c, FLUFFY, 960, G - 150, 0.8, "sit", "laugh", flip=True)
+    props.carrot(c, 980, G - 200, 1.1, angle=20)
+    props.heart(c, 1180, 620, 40)
+    props.heart(c, 700, 560, 30)
+
+
+@BOOK.page()
+def _10(c):
+    garden(c, "evening")
+    props.hutch(c, 1300, 1120, scale=1.1)
+    figure(c, POPO, 800, G, 1.1, "hold", "happy", facing="right")
+    animal(c, FLUFFY, 820, G - 230, 0.75, "sit", "calm")

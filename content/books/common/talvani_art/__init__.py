@@ -1,0 +1,1 @@
+"""Drawing parts shared by every book's page pictures."""
