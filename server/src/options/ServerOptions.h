@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "geo/AddressRange.h"
+#include "storage/Retention.h"
+
+#ifndef TALVANI_SERVER_PORT
+#define TALVANI_SERVER_PORT 8470
+#endif
+
+namespace talvani::server {
+
+struct ServerOptions {
+    std::string address = "127.0.0.1";
+    int port = TALVANI_SERVER_PORT;  // 0 takes any free port; the log says which.
+    std::filesystem::path dataDir = "talvani-data";
+    std::string database;  // A PostgreSQL connection string; empty means SQLite in dataDir.
+    std::string defaultCountry;
+    Retention retention = Retention::months(13);
+    std::vector<std::string> geoipFiles;  // Empty means Debian's databases, when installed.
+    std::vector<AddressRange> trustedProxies;
+};
+
+}  // namespace talvani::server

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace talvani::server {
+
+class DatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A connection to SQLite or PostgreSQL through the few operations the tables need. Values
+// always travel as bound parameters ($1, $2, ... in both dialects), never inside SQL text.
+// One thread at a time uses a connection.
+class Database {
+public:
+    using Value = std::variant<std::int64_t, std::string>;
+    // Every column as text, NULL as "".
+    using Rows = std::vector<std::vector<std::string>>;
+
+    virtual ~Database() = default;
+
+    virtual Rows query(const std::string& sql, const std::vector<Value>& parameters) = 0;
+    // Returns the number of rows changed.
+    virtual std::int64_t execute(const std::string& sql, const std::vector<Value>& parameters) = 0;
+    virtual void executeScript(const std::string& sql) = 0;
+};
+
+}  // namespace talvani::server

@@ -1,0 +1,112 @@
+#include "storage/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+namespace talvani::server {
+
+namespace {
+// Batches of different sizes give different statements; keep only a handful prepared.
+constexpr std::size_t kStatementCacheLimit = 32;
+}
+
+SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        throw DatabaseError("cannot open " + file.string() + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    // FULL makes each committed batch survive a power cut, not only a crash of this process.
+    executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    for (auto& [sql, statement] : statements_) {
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db_);
+}
+
+void SqliteDatabase::fail(const std::string& what) const {
+    throw DatabaseError(what + ": " + sqlite3_errmsg(db_));
+}
+
+sqlite3_stmt* SqliteDatabase::prepare(const std::string& sql, const std::vector<Value>& parameters) {
+    sqlite3_stmt* statement = nullptr;
+    if (const auto cached = statements_.find(sql); cached != statements_.end()) {
+        statement = cached->second;
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    } else {
+        if (statements_.size() >= kStatementCacheLimit) {
+            for (auto& [text, old] : statements_) {
+                sqlite3_finalize(old);
+            }
+            statements_.clear();
+        }
+        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
+            SQLITE_OK) {
+            fail("prepare");
+        }
+        statements_.emplace(sql, statement);
+    }
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const int index = static_cast<int>(i + 1);
+        int rc = SQLITE_OK;
+        if (const auto* number = std::get_if<std::int64_t>(&parameters[i])) {
+            rc = sqlite3_bind_int64(statement, index, *number);
+        } else {
+            const auto& text = std::get<std::string>(parameters[i]);
+            rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                                   SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK) {
+            fail("bind");
+        }
+    }
+    return statement;
+}
+
+Database::Rows SqliteDatabase::query(const std::string& sql, const std::vector<Value>& parameters) {
+    sqlite3_stmt* statement = prepare(sql, parameters);
+    Rows rows;
+    const int columns = sqlite3_column_count(statement);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        auto& row = rows.emplace_back();
+        for (int c = 0; c < columns; ++c) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+            row.emplace_back(text != nullptr ? text : "");
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(statement);
+        fail("query");
+    }
+    sqlite3_reset(statement);
+    return rows;
+}
+
+std::int64_t SqliteDatabase::execute(const std::string& sql, const std::vector<Value>& parameters) {
+    sqlite3_stmt* statement = prepare(sql, parameters);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(statement);
+    if (rc != SQLITE_DONE) {
+        fail("execute");
+    }
+    return sqlite3_changes64(db_);
+}
+
+void SqliteDatabase::executeScript(const std::string& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string text = message != nullptr ? message : "unknown error";
+        sqlite3_free(message);
+        throw DatabaseError(text);
+    }
+}
+
+}  // namespace talvani::server

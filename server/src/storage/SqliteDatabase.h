@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "storage/Database.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace talvani::server {
+
+// An SQLite file in WAL mode: the writer and the page readers do not block each other.
+class SqliteDatabase : public Database {
+public:
+    // Throws DatabaseError when the file cannot be opened.
+    explicit SqliteDatabase(const std::filesystem::path& file);
+    ~SqliteDatabase() override;
+
+    Rows query(const std::string& sql, const std::vector<Value>& parameters) override;
+    std::int64_t execute(const std::string& sql, const std::vector<Value>& parameters) override;
+    void executeScript(const std::string& sql) override;
+
+private:
+    sqlite3_stmt* prepare(const std::string& sql, const std::vector<Value>& parameters);
+    [[noreturn]] void fail(const std::string& what) const;
+
+    sqlite3* db_ = nullptr;
+    std::map<std::string, sqlite3_stmt*> statements_;
+};
+
+}  // namespace talvani::server
