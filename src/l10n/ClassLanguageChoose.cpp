@@ -9,7 +9,7 @@ namespace talvani {
 ClassLanguageChoose::ClassLanguageChoose(bool Force)
     : ForceChoose(Force)
 {
-    m_added = onAddedToStage.subscribe([this] {
+    m_added = addedToStage.subscribe([this] {
         m_added.reset();
         CloseForm();
     });

@@ -1,1 +1,150 @@
-#include "platform/Timer.h"
+#include "launcher/Preloader2.h"
+
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "shell/GlobalVarContainer.h"
+
+namespace talvani {
+
+using G = GlobalVarContainer;
+
+namespace {
+
+platform::Runtime& rt()
+{
+    return platform::Runtime::get();
+}
+
+}
+
+std::shared_ptr<Preloader2> Preloader2::Create(ModuleSource source)
+{
+    return std::shared_ptr<Preloader2>(new Preloader2(std::move(source)));
+}
+
+Preloader2::ModuleSource Preloader2::InstallDirModule()
+{
+    return [](ModuleDone done) {
+        // Loading runs on the loop's next turn, so the splash is on screen first.
+        rt().post([done = std::move(done)] {
+            done(platform::loadModule(rt().files().path(platform::Area::Install, "Talvani1")));
+        });
+    };
+}
+
+Preloader2::Preloader2(ModuleSource source)
+    : m_source(std::move(source))
+{
+    setName("Preloader2");
+    G::SwitchIOSAndroid();
+    CountryFile = G::CountryFileName;
+    LanguageFile = G::LanguageFileName;
+    m_added = addedToStage.subscribe([this] { onAddedToStage(); });
+}
+
+void Preloader2::onAddedToStage()
+{
+    m_added.reset();
+    if (G::_resizeEventFiredOnceAlready) {
+        initThis();
+        return;
+    }
+    auto& stage = rt().stage();
+    stage.setAlign(platform::Stage::Align::TopLeft);
+    stage.setScaleMode(platform::Stage::ScaleMode::NoScale);
+    m_resize = stage.onResize.subscribe([this] { onResize(); });
+}
+
+void Preloader2::onResize()
+{
+    m_resize.reset();
+    G::ApplyStageSizeRule();
+    initThis();
+}
+
+void Preloader2::initThis()
+{
+    if (!rt().files().exists(platform::Area::Storage, CountryFile))
+        GetCountry();
+    else
+        GotCountry = true;
+
+    splashScreen = rt().art().create("preloadmovie");
+    if (auto animation = splashScreen->timelineChild("Animation"))
+        animation->setVisible(false);
+    addChild(splashScreen);
+    double W = G::_stageWidth, H = G::_stageHeight;
+    double drawnWidth = splashScreen->width(), drawnHeight = splashScreen->height();
+    if (drawnWidth > 0 && drawnHeight > 0) {
+        double r = drawnHeight / drawnWidth;
+        double height = H, width = H / r;
+        if (width > W) {
+            width = W;
+            height = W * r;
+        }
+        splashScreen->setWidth(width);
+        splashScreen->setHeight(height);
+        splashScreen->setPosition((W - width) / 2, (H - height) / 2);
+    }
+    m_startTimer = rt().setTimeout(50, [this] { StartLoading(); });
+}
+
+void Preloader2::StartLoading()
+{
+    StartTime = rt().now();
+    std::weak_ptr<DisplayObject> weak = weak_from_this();
+    m_source([this, weak](std::optional<platform::ModuleContent> content) {
+        if (weak.expired())
+            return;
+        if (!content) {
+            error();
+            return;
+        }
+        m_moduleFrameRate = content->frameRate;
+        loader = std::make_shared<platform::Container>();
+        loader->setName("loader");
+        loader->addChild(content->root);
+        done();
+    });
+}
+
+void Preloader2::done()
+{
+    LoadingDone = true;
+    double gap = rt().now() - StartTime;
+    auto finishIn = [this](double ms) { FinishTimer = rt().setTimeout(ms, [this] { Finish(); }); };
+    if (gap > MinTime && GotCountry) {
+        Finish();
+    } else if (GotCountry && MinTime - gap > 0) {
+        finishIn(MinTime - gap);
+    } else if (GotCountry) {
+        Finish();
+    } else if (TimeoutCountry - gap > 0) {
+        finishIn(TimeoutCountry - gap);
+        if (auto animation = splashScreen ? splashScreen->timelineChild("Animation") : nullptr)
+            animation->setVisible(true);
+    } else {
+        Finish();
+    }
+}
+
+void Preloader2::error()
+{
+    // The splash stays: nothing else can be shown without the main module.
+    platform::log("Main module failed to load");
+}
+
+void Preloader2::Finish()
+{
+    if (Finished)
+        return;
+    Finished = true;
+    FinishTimer.cancel();
+    if (splashScreen)
+        removeChild(splashScreen.get());
+    rt().stage().setFrameRate(m_moduleFrameRate);
+    if (loader)
+        addChild(loader);
+}
+
+}

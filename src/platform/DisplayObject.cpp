@@ -87,12 +87,12 @@ DisplayObject* DisplayObject::hitTest(Point stagePoint)
 
 void DisplayObject::notifyAddedToStage()
 {
-    onAddedToStage.emit();
+    addedToStage.emit();
 }
 
 void DisplayObject::notifyRemovedFromStage()
 {
-    onRemovedFromStage.emit();
+    removedFromStage.emit();
 }
 
 }

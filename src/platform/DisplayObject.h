@@ -91,8 +91,8 @@ public:
     Signal<TouchEvent const&> onPress;
     Signal<TouchEvent const&> onRelease;
     Signal<TouchEvent const&> onReleaseOutside;
-    Signal<> onAddedToStage;
-    Signal<> onRemovedFromStage;
+    Signal<> addedToStage;
+    Signal<> removedFromStage;
 
 protected:
     friend class Container;

@@ -81,7 +81,7 @@ void main::construct()
     musicModule = std::make_shared<ClassMusic>(5);
     // First use of the generator in the process: it seeds itself from the clock here.
     G::SessionNum = std::floor(Random::nextNumber() * 1000000);
-    m_addedToStage = onAddedToStage.subscribe([this] { this->onAddedToStage(); });
+    m_addedToStage = addedToStage.subscribe([this] { this->onAddedToStage(); });
 }
 
 std::string main::BookFolderFor(std::string const& previewClass)

@@ -42,8 +42,8 @@ TEST(DisplayTree, AddingMovesAndReordersAndNotifiesTheStage)
     auto b = std::make_shared<Container>();
     auto child = std::make_shared<Container>();
     int added = 0, removed = 0;
-    auto s1 = child->onAddedToStage.subscribe([&] { ++added; });
-    auto s2 = child->onRemovedFromStage.subscribe([&] { ++removed; });
+    auto s1 = child->addedToStage.subscribe([&] { ++added; });
+    auto s2 = child->removedFromStage.subscribe([&] { ++removed; });
     a->addChild(child);
     EXPECT_EQ(added, 0);
     t.stage().addChild(a);
