@@ -1,0 +1,146 @@
+"""Tim is going to Kindergarten."""
+
+from talvani_art import palette as P, props, scenery
+from talvani_art.book import Book
+from talvani_art.figure import figure
+
+BOOK = Book("Tim is going to Kindergarten")
+
+TIM = dict(fur=P.PEACH, skin="#f3c9a4", ears="human", hair=("short", "#8a5a3c"), shirt=P.YELLOW,
+           trousers=P.BLUE, shoes=P.RED)
+TIM_PJ = dict(TIM, shirt="#b8d8f0", trousers="#b8d8f0", shoes="#f3c9a4", stripe=P.WHITE)
+MOM = dict(fur=P.PEACH, skin="#f3c9a4", ears="human", hair=("long", "#8a5a3c"), dress=P.LEAF, adult=True,
+           shoes=P.shade(P.LEAF))
+ANNA = dict(fur=P.PEACH, skin="#f6d2b4", ears="human", hair=("curly", "#e0794a"), shirt=P.LAVENDER,
+            sleeve=P.LAVENDER, trousers="#7f7fb8", adult=True, hat=("glasses", P.INK))
+LILY = dict(fur=P.PEACH, skin="#f6d2b4", ears="human", hair=("pigtails", "#f2cf6a"), dress=P.PINK,
+            shoes=P.LAVENDER, bow=P.PINK)
+KIDS = [dict(fur=P.PEACH, skin=s, ears="human", hair=(h, hc), shirt=sh, trousers="#8fa0c8")
+        for s, h, hc, sh in (("#d9a27a", "curly", "#3a3038", P.TEAL), ("#f3c9a4", "spiky", "#d8a050", P.ORANGE),
+                             ("#b47a58", "short", "#3a3038", P.PINK))]
+TEDDY = dict(fur=P.BROWN, belly="#e6c6a0", ears="bear", muzzle="#ecd2b0", nose="#6b4a4a")
+G = scenery.GROUND
+
+
+def kindergarten(c):
+    scenery.outdoors(c)
+    c.rect(700, 560, 1100, 560, "#fde6c8", rx=30, stroke=P.shade("#fde6c8"), stroke_width=6)
+    c.path("M640,590 L1250,330 L1860,590 Z", fill=P.ORANGE, stroke=P.shade(P.ORANGE), stroke_width=6)
+    props.door(c, 1250, 1120, 280, 440, P.RED)
+    for wx in (800, 1500):
+        c.rect(wx, 700, 200, 170, "#bfe3f5", rx=16, stroke=P.WHITE, stroke_width=12)
+    props.flowers(c, 720, 1100, 1160)
+    props.flowers(c, 1420, 1820, 1160)
+
+
+def playroom(c):
+    scenery.room(c, wall="#fff0d8", floor="#f0d2a8")
+    props.window(c, 180, 260, 380, 320, curtains=P.YELLOW)
+    c.rect(1450, 500, 420, 300, P.WHITE, rx=20, stroke=P.shade(P.WHITE), stroke_width=6)
+    for k, col in enumerate((P.RED, P.BLUE, P.YELLOW, P.LEAF)):
+        c.circle(1530 + k * 90, 650, 34, col)
+
+
+@BOOK.page()
+def _1(c):
+    scenery.room(c, wall="#e6f0fb")
+    props.window(c, 250, 250, 420, 360)
+    props.calendar(c, 1500, 380)
+    figure(c, TIM_PJ, 1050, G, 1.35, "cheer", "laugh")
+
+
+@BOOK.page()
+def _2(c):
+    scenery.room(c, wall="#e6f0fb")
+    props.door(c, 1650, 1080, 300, 640, P.WOOD)
+    figure(c, MOM, 1400, G, 1.1, "reach", "happy", facing="left")
+    figure(c, TIM, 700, G + 40, 1.2, "sit_hold", "happy")
+    props.shoes(c, 640, G + 30, P.RED)
+    props.backpack(c, 340, G + 30, P.LEAF)
+
+
+@BOOK.page()
+def _3(c):
+    kindergarten(c)
+    figure(c, MOM, 420, G + 80, 1.05, "stand", "happy")
+    figure(c, TIM, 600, G + 80, 1.1, "hold", "worried", facing="left")
+
+
+@BOOK.page()
+def _4(c):
+    kindergarten(c)
+    figure(c, ANNA, 1250, G + 60, 1.0, "wave", "laugh", facing="left")
+    figure(c, TIM, 540, G + 80, 1.05, "shy", "shy", facing="right")
+    figure(c, MOM, 420, G + 90, 1.05, "stand", "happy")
+
+
+@BOOK.page()
+def _5(c):
+    playroom(c)
+    figure(c, MOM, 800, G, 1.0, "kneel_hug", "calm")
+    figure(c, TIM, 900, G + 20, 1.0, "hug", "calm", facing="left")
+    figure(c, ANNA, 1500, G, 1.0, "stand", "happy", facing="left")
+
+
+@BOOK.page()
+def _6(c):
+    playroom(c)
+    props.ball(c, 1300, G + 60, 60, P.BLUE)
+    props.blocks(c, 1550, G + 60, 2)
+    figure(c, TIM, 500, G + 40, 1.2, "sit_hold", "sad")
+    figure(c, TEDDY, 510, G - 170, 0.42, "stand", "calm")
+
+
+@BOOK.page()
+def _7(c):
+    playroom(c)
+    figure(c, TIM, 600, G + 40, 1.2, "sit_hold", "surprised", facing="right")
+    figure(c, TEDDY, 610, G - 170, 0.42, "stand", "happy")
+    info = figure(c, LILY, 1250, G + 40, 1.2, "reach", "happy", facing="left")
+    props.blocks(c, info["right_hand"][0] - 250, info["right_hand"][1] + 40, 2, 70)
+
+
+@BOOK.page()
+def _8(c):
+    playroom(c)
+    props.blocks(c, 1024, G + 40, 7, 95)
+    figure(c, TIM, 700, G + 40, 1.25, "cheer", "laugh")
+    figure(c, LILY, 1350, G + 40, 1.25, "cheer", "laugh", facing="left")
+
+
+@BOOK.page()
+def _9(c):
+    playroom(c)
+    props.rug(c, 1024, G + 20, 850, 150, P.LAVENDER)
+    figure(c, ANNA, 1024, G - 60, 0.95, "clap", "laugh")
+    for i, (who, x) in enumerate(((TIM, 500), (KIDS[0], 760), (KIDS[1], 1290), (KIDS[2], 1550))):
+        figure(c, who, x, G + 60 + (i % 2) * 30, 0.95, "clap", "laugh")
+    props.notes(c, 900, 460)
+
+
+@BOOK.page()
+def _10(c):
+    playroom(c)
+    top = props.table(c, 1024, G + 40, 900, 260)
+    figure(c, TIM, 760, G + 120, 1.15, "sit_hold", "happy", facing="right")
+    figure(c, LILY, 1290, G + 120, 1.15, "sit_hold", "happy", facing="left")
+    c.rect(574, top, 900, 40, P.WOOD, rx=16, stroke=P.shade(P.WOOD), stroke_width=6)
+    props.bowl(c, 860, top)
+    props.bowl(c, 1190, top, P.PINK)
+
+
+@BOOK.page()
+def _11(c):
+    scenery.outdoors(c)
+    info = props.slide(c, 1000, G + 40, 1.5)
+    figure(c, LILY, info["top"][0], info["top"][1] + 20, 0.8, "wave", "laugh")
+    figure(c, TIM, info["mid"][0] + 120, info["mid"][1] + 240, 0.95, "cheer", "laugh", facing="right")
+
+
+@BOOK.page()
+def _12(c):
+    kindergarten(c)
+    figure(c, MOM, 1240, G + 40, 1.05, "open", "laugh", facing="left")
+    figure(c, TIM, 880, G + 80, 1.1, "run", "laugh", facing="right")
+    figure(c, LILY, 400, G + 90, 1.0, "wave", "happy")
+    figure(c, ANNA, 200, G + 90, 1.0, "wave", "happy")
