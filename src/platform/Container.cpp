@@ -35,8 +35,6 @@ void Container::addChildAt(DisplayObjectPtr child, size_t index)
         }
         old->m_children.erase(it);
         child->m_parent = nullptr;
-        if (wasOnStage && !onStage())
-            child->notifyRemovedFromStage();
     }
     m_children.insert(m_children.begin() + static_cast<long>(std::min(index, m_children.size())), child);
     child->m_parent = this;

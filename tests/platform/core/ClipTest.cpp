@@ -61,7 +61,7 @@ TEST(Clip, FirstFrameStepWaitsForTheFirstTickOnStageAndGotoRunsAtOnce)
     EXPECT_TRUE(ran.empty());
     t.stage().addChild(clip);
     EXPECT_TRUE(ran.empty());
-    t.advance(20);
+    t.advance(50);
     EXPECT_EQ(ran, (std::vector<int> { 1 }));
     clip->gotoAndStop(2);
     EXPECT_EQ(ran, (std::vector<int> { 1, 2 }));

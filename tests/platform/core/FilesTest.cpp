@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -27,14 +27,12 @@ TEST(Files, WriteReadDeleteList)
 
 TEST(Files, FailedWriteLeavesTheOldFileWhole)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root ignores directory permissions";
     testing_support::TestRuntime t;
     auto& f = t.rt().files();
     ASSERT_TRUE(f.writeText("times.txt", "41"));
-    ::chmod(t.storageDir().c_str(), 0500);
+    // A folder where the temporary file must go makes the write fail even for root.
+    std::filesystem::create_directories(t.storageDir() + "times.txt.tmp-" + std::to_string(::getpid()));
     EXPECT_FALSE(f.writeText("times.txt", "42"));
-    ::chmod(t.storageDir().c_str(), 0700);
     EXPECT_EQ(f.readText(Area::Storage, "times.txt").value(), "41");
 }
 
