@@ -1,0 +1,286 @@
+"""Who Is Better."""
+
+from talvani_art import palette as P, props, scenery
+from talvani_art.animal import animal
+from talvani_art.bird import bird
+from talvani_art.book import Book
+from talvani_art.figure import figure
+
+BOOK = Book("Who Is Better")
+
+RABBIT = dict(fur="#c4c0cc", belly=P.WHITE, ears="rabbit", tail="puff", nose=P.ROSE)
+TURTLE = dict(fur="#9fd88a", shell="#c69468", leg=30, head=70, leg_width=36)
+BIRD = dict(body=P.YELLOW, wing=P.ORANGE)
+MONKEY = dict(fur="#a87a58", belly="#ecd2b0", ears="monkey", inner_ear="#ecd2b0", muzzle="#ecd2b0", tail="curl",
+              nose="#6b4a4a")
+ELEPHANT = dict(fur="#b8bccc", ears="elephant", trunk=True, size=1.4, leg=90, leg_width=70, head=120)
+OWL = dict(kind="owl", body="#b98a63", belly="#ecd2b0")
+G = scenery.GROUND
+RIVER = (1060, 1300)
+
+
+def forest(c, time="day", river=True, island=False):
+    scenery.outdoors(c, time, horizon=820)
+    for x, s in ((120, 0.9), (1900, 1.0)):
+        props.tree(c, x, 960, s, crown=P.LEAF_DARK)
+    if river:
+        scenery.river(c, 1250, 1480, island=(1500, 1330) if island else None)
+
+
+def apple_island(c):
+    scenery.outdoors(c, horizon=760)
+    scenery.river(c, 900, 1400, island=(1300, 1120))
+    props.tree(c, 1300, 1110, 0.9, fruit="#ef5f5f", fruits=[(60, -380)])
+
+
+def line_up(c, expressions=None, skip=(), y=G, scale=0.75):
+    e = expressions or {}
+    if "elephant" not in skip:
+        animal(c, ELEPHANT, 330, y, scale * 0.75, "stand", e.get("elephant", "happy"))
+    if "monkey" not in skip:
+        figure(c, MONKEY, 700, y, scale, "stand", e.get("monkey", "happy"))
+    if "owl" not in skip:
+        bird(c, OWL, 960, y, scale * 0.8, "perch", e.get("owl", "happy"))
+    if "turtle" not in skip:
+        animal(c, TURTLE, 1200, y, scale, "stand", e.get("turtle", "happy"))
+    if "bird" not in skip:
+        bird(c, BIRD, 1450, y, scale * 0.7, "perch", e.get("bird", "happy"), flip=True)
+    if "rabbit" not in skip:
+        figure(c, RABBIT, 1720, y, scale, "stand", e.get("rabbit", "happy"), facing="left")
+
+
+@BOOK.page()
+def _1(c):
+    forest(c)
+    animal(c, ELEPHANT, 400, G, 0.6, "stand", "laugh")
+    figure(c, MONKEY, 760, G - 20, 0.8, "dance", "laugh")
+    bird(c, OWL, 1000, G, 0.6)
+    animal(c, TURTLE, 1250, G, 0.75, "walk", "laugh")
+    bird(c, BIRD, 1450, 620, 0.55, "fly", "laugh")
+    figure(c, RABBIT, 1680, G - 40, 0.8, "jump", "laugh", facing="left")
+
+
+@BOOK.page()
+def _2(c):
+    forest(c, river=False)
+    top = props.rock(c, 1024, G - 20, 1.3)
+    figure(c, RABBIT, 1024, top[1] + 10, 0.95, "wave", "proud")
+    animal(c, TURTLE, 420, G + 60, 0.7, "stand", "surprised")
+    figure(c, MONKEY, 1600, G + 60, 0.7, "stand", "surprised", facing="left")
+
+
+@BOOK.page()
+def _3(c):
+    forest(c)
+    animal(c, TURTLE, 620, G, 1.0, "stand", "worried")
+    props.question(c, 740, 800, 150)
+    figure(c, RABBIT, 1300, G, 1.1, "think", "proud", facing="left")
+
+
+@BOOK.page()
+def _4(c):
+    forest(c)
+    props.tree(c, 1024, G - 30, 1.1)
+    figure(c, RABBIT, 1450, G + 20, 0.95, "run", "laugh")
+    props.speed_lines(c, 1280, G - 260, 260, 4)
+
+
+@BOOK.page("high")
+def _5(c):
+    forest(c)
+    bird(c, BIRD, 1100, 420, 0.9, "fly", "laugh")
+    props.speed_lines(c, 880, 320, 200)
+    figure(c, RABBIT, 500, G, 0.85, "stand", "surprised")
+
+
+@BOOK.page("high")
+def _6(c):
+    forest(c)
+    info = props.tree(c, 1024, G - 60, 1.4)
+    figure(c, MONKEY, 1024, info["top"][1] + 260, 0.5, "wave", "laugh")
+    figure(c, RABBIT, 400, G + 60, 0.75, "stand", "surprised")
+    animal(c, TURTLE, 1600, G + 60, 0.7, "stand", "surprised", flip=True)
+
+
+@BOOK.page()
+def _7(c):
+    forest(c)
+    props.log(c, 1230, 620, 1.3, angle=-8)
+    animal(c, ELEPHANT, 1024, G, 1.0, "stand", "proud")
+    figure(c, RABBIT, 380, G + 40, 0.7, "stand", "surprised")
+    figure(c, MONKEY, 1750, G + 40, 0.7, "stand", "surprised", facing="left")
+
+
+@BOOK.page()
+def _8(c):
+    forest(c)
+    props.tree(c, 1200, G - 20, 1.3)
+    c.path("M1250,820 L1650,780", stroke="#b98560", stroke_width=40, stroke_linecap="round")
+    bird(c, OWL, 1520, 800, 0.8, "flap", "happy")
+    figure(c, RABBIT, 500, G + 40, 0.8, "stand", "happy")
+
+
+@BOOK.page()
+def _9(c):
+    forest(c)
+    animal(c, ELEPHANT, 430, G, 0.6, "stand", "angry")
+    figure(c, MONKEY, 800, G, 0.8, "cheer", "angry")
+    bird(c, BIRD, 1060, 650, 0.55, "fly", "angry", flip=True)
+    figure(c, RABBIT, 1320, G, 0.8, "hips", "angry", facing="left")
+    animal(c, TURTLE, 1830, G + 20, 0.55, "stand", "calm", flip=True)
+
+
+@BOOK.page()
+def _10(c):
+    forest(c)
+    props.tree(c, 300, G - 20, 1.2)
+    c.path("M340,800 L700,780", stroke="#b98560", stroke_width=40, stroke_linecap="round")
+    bird(c, OWL, 600, 780, 0.7, "flap", "happy")
+    figure(c, RABBIT, 1100, G, 0.7, "stand", "happy", facing="left")
+    figure(c, MONKEY, 1400, G, 0.7, "stand", "happy", facing="left")
+    animal(c, TURTLE, 1700, G, 0.6, "stand", "happy", flip=True)
+
+
+@BOOK.page()
+def _11(c):
+    apple_island(c)
+    for i, (x, who) in enumerate(((260, "rabbit"), (480, "monkey"))):
+        figure(c, RABBIT if who == "rabbit" else MONKEY, x, G + 120, 0.6, "point", "surprised")
+    animal(c, ELEPHANT, 1780, G + 120, 0.45, "stand", "surprised", flip=True)
+
+
+@BOOK.page()
+def _12(c):
+    apple_island(c)
+    figure(c, RABBIT, 500, G + 110, 0.9, "stand", "sad")
+
+
+@BOOK.page()
+def _13(c):
+    apple_island(c)
+    bird(c, BIRD, 1360, 700, 0.45, "flap", "worried")
+    figure(c, RABBIT, 300, G + 120, 0.55, "stand", "happy")
+
+
+@BOOK.page()
+def _14(c):
+    apple_island(c)
+    figure(c, MONKEY, 500, G + 110, 0.9, "think", "worried")
+    props.question(c, 640, 560, 140)
+
+
+@BOOK.page("low")
+def _15(c):
+    apple_island(c)
+    animal(c, ELEPHANT, 700, 1260, 0.7, "stand", "worried", flip=True)
+    c.path("M380,1160 q180,40 640,0 L1020,1320 L380,1320Z", fill="#a57a55", opacity=0.65)
+    props.waves(c, 350, 1050, 1180)
+
+
+@BOOK.page()
+def _16(c):
+    forest(c)
+    props.tree(c, 1100, G - 20, 1.3)
+    c.path("M1150,800 L1500,780", stroke="#b98560", stroke_width=40, stroke_linecap="round")
+    bird(c, OWL, 1400, 780, 0.8, "perch", "calm")
+    props.question(c, 1400, 330, 170)
+
+
+@BOOK.page("low")
+def _17(c):
+    apple_island(c)
+    animal(c, TURTLE, 800, 1190, 0.8, "swim", "happy")
+    figure(c, RABBIT, 250, 1000, 0.55, "stand", "surprised")
+    figure(c, MONKEY, 450, 1000, 0.55, "stand", "surprised")
+
+
+@BOOK.page()
+def _18(c):
+    apple_island(c)
+    animal(c, TURTLE, 1250, 1130, 0.7, "stand", "happy")
+    props.question(c, 1150, 800, 100)
+
+
+@BOOK.page()
+def _19(c):
+    apple_island(c)
+    bird(c, BIRD, 1420, 730, 0.45, "flap", "laugh", flip=True)
+    props.apple(c, 1180, 1070, 0.9)
+    animal(c, TURTLE, 1310, 1135, 0.6, "stand", "surprised", flip=True)
+
+
+@BOOK.page("low")
+def _20(c):
+    scenery.outdoors(c, horizon=760)
+    scenery.river(c, 900, 1400)
+    animal(c, TURTLE, 1000, 1160, 0.9, "swim", "happy")
+    props.apple(c, 1340, 1120, 1.0)
+
+
+@BOOK.page("low")
+def _21(c):
+    scenery.outdoors(c, horizon=760)
+    scenery.river(c, 900, 1400)
+    for y in (980, 1080, 1260):
+        props.waves(c, 200, 1900, y, amp=30)
+    animal(c, TURTLE, 1100, 1180, 0.9, "swim", "cry")
+    props.apple(c, 1450, 1140, 0.8)
+
+
+@BOOK.page()
+def _22(c):
+    scenery.outdoors(c, horizon=760)
+    scenery.river(c, 1000, 1400)
+    animal(c, ELEPHANT, 500, 1040, 0.75, "stand", "happy")
+    c.path("M820,760 C1000,820 1150,1000 1250,1120", stroke=P.shade("#b8bccc"), stroke_width=58, stroke_linecap="round")
+    c.path("M820,760 C1000,820 1150,1000 1250,1120", stroke="#b8bccc", stroke_width=46, stroke_linecap="round")
+    animal(c, TURTLE, 1350, 1200, 0.8, "swim", "happy", flip=True)
+
+
+@BOOK.page()
+def _23(c):
+    forest(c, river=False)
+    props.bush(c, 1350, G + 60, 1.8, thorns=True)
+    figure(c, MONKEY, 800, G + 60, 1.0, "reach", "happy")
+    props.apple(c, 1130, 880, 0.9)
+
+
+@BOOK.page()
+def _24(c):
+    forest(c, river=False)
+    info = figure(c, RABBIT, 1024, G + 40, 1.0, "hold", "worried")
+    props.apple(c, 1024, info["chest"][1] + 40, 1.0)
+    figure(c, MONKEY, 400, G + 60, 0.7, "stand", "happy", facing="left")
+    bird(c, OWL, 1650, G + 60, 0.6, "perch", "happy")
+
+
+@BOOK.page()
+def _25(c):
+    forest(c, river=False)
+    bird(c, OWL, 300, G, 0.7, "flap", "laugh")
+    animal(c, ELEPHANT, 850, G, 0.55, "stand", "proud", flip=True)
+    figure(c, MONKEY, 1150, G, 0.7, "stand", "proud", facing="left")
+    bird(c, BIRD, 1400, G, 0.5, "perch", "proud", flip=True)
+    animal(c, TURTLE, 1700, G, 0.7, "stand", "proud", flip=True)
+
+
+@BOOK.page()
+def _26(c):
+    forest(c, river=False)
+    props.tree(c, 500, G - 60, 1.0)
+    figure(c, RABBIT, 1200, G, 1.0, "run", "laugh")
+    props.speed_lines(c, 1000, G - 300, 240, 4)
+
+
+@BOOK.page()
+def _27(c):
+    forest(c, "sunset", river=False)
+    cx = 1024
+    for i in range(6):
+        c.path(f"M{cx},{G + 40} l-40,-60 l80,0z", fill="#ef5f5f", transform=f"rotate({i * 60} {cx} {G + 20})")
+    animal(c, ELEPHANT, 430, G - 20, 0.55, "sit", "laugh")
+    figure(c, MONKEY, 760, G - 60, 0.65, "sit", "laugh")
+    bird(c, OWL, 1024, G - 130, 0.55, "perch", "laugh")
+    bird(c, BIRD, 1300, G - 80, 0.45, "perch", "laugh", flip=True)
+    animal(c, TURTLE, 1500, G + 60, 0.6, "stand", "laugh", flip=True)
+    figure(c, RABBIT, 1250, G + 120, 0.65, "sit", "laugh", facing="left")
