@@ -40,6 +40,7 @@ const std::vector<std::string> kOrder = {
     "Noto Sans Khmer",
     "Noto Sans Georgian",
     "Noto Sans Armenian",
+    "NanumGothic",
     "Noto Sans Malayalam",
     "Noto Sans Sinhala",
     "Noto Sans Ethiopic",
