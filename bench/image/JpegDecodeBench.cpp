@@ -1,0 +1,113 @@
+#include "platform/image/TurboJpegSession.h"
+
+#include <benchmark/benchmark.h>
+#include <turbojpeg.h>
+
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr int Width = 2048;
+constexpr int Height = 1536;
+
+// Like a page of a picture book: a sky gradient, flat hills, a sun and a few blocky houses with
+// dark outlines, so most blocks are smooth and a few carry sharp edges.
+std::vector<uint8_t> illustration()
+{
+    std::vector<uint8_t> rgb(static_cast<size_t>(Width) * Height * 3);
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            double t = static_cast<double>(y) / Height;
+            int r = static_cast<int>(120 + 80 * t);
+            int g = static_cast<int>(180 + 40 * t);
+            int b = 240;
+            double hill = Height * 0.62 + 90 * std::sin(x / 260.0) + 40 * std::sin(x / 97.0 + 1.3);
+            if (y > hill) {
+                r = 90;
+                g = 170 - static_cast<int>(30 * (y - hill) / Height);
+                b = 70;
+            }
+            if (std::abs(y - hill) < 3)
+                r = g = b = 40;
+            double dx = x - 1650.0;
+            double dy = y - 300.0;
+            double d = std::sqrt(dx * dx + dy * dy);
+            if (d < 170) {
+                r = 255;
+                g = 210;
+                b = 60;
+            } else if (d < 176) {
+                r = g = b = 40;
+            }
+            for (int house = 0; house < 4; ++house) {
+                int left = 200 + house * 420;
+                int top = 820 + (house % 2) * 60;
+                if (x >= left && x < left + 300 && y >= top && y < top + 260) {
+                    bool edge = x < left + 5 || x >= left + 295 || y < top + 5 || y >= top + 255;
+                    bool window = (x - left) % 100 > 30 && (x - left) % 100 < 70 && (y - top) > 60 && (y - top) < 130;
+                    r = edge ? 40 : window ? 250 : 180 + house * 15;
+                    g = edge ? 40 : window ? 240 : 90 + house * 30;
+                    b = edge ? 40 : window ? 170 : 80;
+                }
+            }
+            size_t i = (static_cast<size_t>(y) * Width + x) * 3;
+            rgb[i] = static_cast<uint8_t>(r);
+            rgb[i + 1] = static_cast<uint8_t>(g);
+            rgb[i + 2] = static_cast<uint8_t>(b);
+        }
+    }
+    tjhandle handle = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    int failed = tjCompress2(handle, rgb.data(), Width, 0, Height, TJPF_RGB, &out, &size, TJSAMP_420, 85, 0);
+    tjDestroy(handle);
+    if (failed)
+        throw std::runtime_error("tjCompress2 failed");
+    std::vector<uint8_t> jpeg(out, out + size);
+    tjFree(out);
+    return jpeg;
+}
+
+std::vector<uint8_t> const& page()
+{
+    static std::vector<uint8_t> const jpeg = illustration();
+    return jpeg;
+}
+
+void decodeAt(benchmark::State& state, int coverWidth, int coverHeight)
+{
+    auto const& jpeg = page();
+    platform::TurboJpegSession session;
+    platform::ImagePtr image;
+    for (auto _ : state) {
+        image = session.decode(jpeg, coverWidth, coverHeight);
+        benchmark::DoNotOptimize(image);
+    }
+    if (!image) {
+        state.SkipWithError("decode failed");
+        return;
+    }
+    state.counters["jpegKB"] = static_cast<double>(jpeg.size()) / 1024;
+    state.counters["outWidth"] = image->width;
+    state.counters["outHeight"] = image->height;
+}
+
+void BM_DecodeFullSize(benchmark::State& state)
+{
+    decodeAt(state, 0, 0);
+}
+
+void BM_DecodeToCover1280x800(benchmark::State& state)
+{
+    decodeAt(state, 1280, 800);
+}
+
+BENCHMARK(BM_DecodeFullSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeToCover1280x800)->Unit(benchmark::kMillisecond);
+
+}
+
+BENCHMARK_MAIN();
