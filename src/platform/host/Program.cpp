@@ -174,6 +174,10 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
     m_runtime->services().sound = std::make_shared<MixerSoundManager>();
 #endif
     m_renderer = std::make_unique<Renderer>(m_sdlRenderer, m_runtime->files());
+    if (auto library = m_runtime->files().readText(Area::Install, "art/library.xml"))
+        m_runtime->art().load(*library);
+    else
+        log("Missing art/library.xml");
 
     start(*m_runtime, m_options);
 
