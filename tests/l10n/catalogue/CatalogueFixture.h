@@ -5,6 +5,7 @@
 
 #include <array>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -85,7 +86,11 @@ inline std::optional<std::u32string> DecodeUtf8(std::string_view bytes) {
   size_t i = 0;
   while (i < bytes.size()) {
     auto const lead = static_cast<unsigned char>(bytes[i]);
-    int const length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    int const length = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xE  ? 3
+                       : (lead >> 3) == 0x1E ? 4
+                                             : 0;
     if (length == 0 || i + length > bytes.size()) {
       return std::nullopt;
     }
@@ -112,15 +117,15 @@ inline std::optional<std::u32string> DecodeUtf8(std::string_view bytes) {
 class CatalogueTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    text_ = new std::string(ReadCatalogueFile());
-    document_ = new pugi::xml_document;
+    text_ = std::make_unique<std::string>(ReadCatalogueFile());
+    document_ = std::make_unique<pugi::xml_document>();
     result_ = document_->load_buffer(text_->data(), text_->size(),
                                      pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi,
                                      pugi::encoding_utf8);
   }
   static void TearDownTestSuite() {
-    delete document_;
-    delete text_;
+    document_.reset();
+    text_.reset();
   }
 
   static pugi::xml_node LanguagesNode() { return document_->child("main").child("Languages"); }
@@ -139,8 +144,8 @@ class CatalogueTest : public ::testing::Test {
     return LanguagesNode().child(std::string(code).c_str()).child(std::string(key).c_str()).attribute("Translation").value();
   }
 
-  static inline std::string* text_ = nullptr;
-  static inline pugi::xml_document* document_ = nullptr;
+  static inline std::unique_ptr<std::string> text_;
+  static inline std::unique_ptr<pugi::xml_document> document_;
   static inline pugi::xml_parse_result result_;
 };
 
