@@ -23,6 +23,12 @@ TestRuntime::TestRuntime(std::string installDir, platform::Device device)
     m_runtime = std::make_unique<platform::Runtime>(std::move(s));
 }
 
+bool TestRuntime::loadArt()
+{
+    auto text = m_runtime->files().readText(platform::Area::Install, "art/library.xml");
+    return text && m_runtime->art().load(*text);
+}
+
 TestRuntime::~TestRuntime()
 {
     m_runtime.reset();

@@ -22,6 +22,9 @@ public:
     // Sends the first resize notice as a device of the given size would.
     void resize(double w, double h) { stage().resize(w, h, w, h); }
 
+    // Reads the install directory's artwork library into the runtime.
+    bool loadArt();
+
     void tap(double x, double y)
     {
         m_runtime->touchDown(x, y);
