@@ -105,8 +105,15 @@ void BM_DecodeToCover1280x800(benchmark::State& state)
     decodeAt(state, 1280, 800);
 }
 
+// A halving has its own fast reduced-size transform in libjpeg-turbo; 5/8 has not.
+void BM_DecodeToCover1024x768(benchmark::State& state)
+{
+    decodeAt(state, 1024, 768);
+}
+
 BENCHMARK(BM_DecodeFullSize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeToCover1280x800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeToCover1024x768)->Unit(benchmark::kMillisecond);
 
 }
 

@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,8 +21,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A socket on loopback that the kernel accepts connections for, but that never reads or
-// answers: the request hangs until the client gives up.
+// A server on loopback that accepts connections and never reads or answers: a request to it
+// hangs until the client gives up. It counts the connections it was offered.
 class SilentServer {
 public:
     SilentServer()
@@ -35,20 +36,54 @@ public:
         socklen_t length = sizeof address;
         getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
         m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { acceptAll(); });
     }
-    ~SilentServer() { close(m_fd); }
+    ~SilentServer()
+    {
+        m_stop = true;
+        m_thread.join();
+        for (int fd : m_accepted)
+            close(fd);
+        close(m_fd);
+    }
     int port() const { return m_port; }
+    int accepted() const { return m_count; }
 
 private:
+    void acceptAll()
+    {
+        while (!m_stop) {
+            pollfd waiting { m_fd, POLLIN, 0 };
+            if (poll(&waiting, 1, 10) <= 0)
+                continue;
+            int fd = accept(m_fd, nullptr, nullptr);
+            if (fd < 0)
+                continue;
+            m_accepted.push_back(fd);
+            ++m_count;
+        }
+    }
+
     int m_fd = -1;
     int m_port = 0;
+    std::atomic<bool> m_stop { false };
+    std::atomic<int> m_count { 0 };
+    std::vector<int> m_accepted;
+    std::thread m_thread;
 };
 
 // A port nobody listens on: bound once to learn a free number, then released.
 int closedPort()
 {
-    SilentServer probe;
-    return probe.port();
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
 }
 
 struct Outcome {
@@ -76,7 +111,12 @@ protected:
             res.set_content(std::string(std::stoul(req.get_param_value("n")), 'x'), "text/plain");
         });
         m_server.Get("/to-hello", [](auto const&, auto& res) { res.set_redirect("/hello"); });
-        m_server.Get("/to-file", [](auto const&, auto& res) { res.set_redirect("file:///etc/hostname"); });
+        // Both lead to the silent server, which sees any connection the client makes.
+        for (std::string scheme : { "ftp", "https" }) {
+            m_server.Get("/to-" + scheme, [this, scheme](auto const&, auto& res) {
+                res.set_redirect(scheme + "://127.0.0.1:" + std::to_string(m_silent.port()) + "/hello");
+            });
+        }
         // Idle kept-alive connections would each hold one of the server's few threads.
         m_server.set_keep_alive_max_count(1);
         m_server.set_logger([this](auto const&, auto const&) { ++m_requests; });
@@ -139,6 +179,7 @@ protected:
     }
 
     platform::Runtime m_runtime;
+    SilentServer m_silent;
     httplib::Server m_server;
     std::atomic<int> m_requests { 0 };
     int m_port = 0;
@@ -158,7 +199,6 @@ TEST_F(HttpClientTest, AnswersBySuccessOrFailureExactlyOnce)
         { "/missing", std::nullopt },
         { "/broken", std::nullopt },
         { "/to-hello", "hello there" },
-        { "/to-file", std::nullopt },
     };
     platform::CurlHttpClient client;
     for (auto const& c : cases) {
@@ -166,6 +206,16 @@ TEST_F(HttpClientTest, AnswersBySuccessOrFailureExactlyOnce)
         EXPECT_EQ(outcome->body, c.body) << c.path;
         EXPECT_EQ(outcome->thread, std::this_thread::get_id()) << c.path;
     }
+}
+
+TEST_F(HttpClientTest, RedirectsToAnotherSchemeAreNotFollowed)
+{
+    platform::CurlHttpLimits limits;
+    limits.totalTimeout = 500ms;
+    platform::CurlHttpClient client(limits);
+    for (std::string path : { "/to-ftp", "/to-https" })
+        EXPECT_EQ(fetch(client, url(path))->body, std::nullopt) << path;
+    EXPECT_EQ(m_silent.accepted(), 0);
 }
 
 TEST_F(HttpClientTest, BodiesOverTheCapFail)
@@ -210,14 +260,14 @@ TEST_F(HttpClientTest, RefusedConnectionFails)
 
 TEST_F(HttpClientTest, ServerThatNeverAnswersFailsAfterTheTimeOut)
 {
-    SilentServer silent;
     platform::CurlHttpLimits limits;
     limits.totalTimeout = 300ms;
     platform::CurlHttpClient client(limits);
-    auto outcome = request(client, "http://127.0.0.1:" + std::to_string(silent.port()) + "/");
+    auto outcome = request(client, "http://127.0.0.1:" + std::to_string(m_silent.port()) + "/");
     // The default 30 s would not finish inside this wait.
     settle({ outcome }, 5000);
     EXPECT_EQ(outcome->body, std::nullopt);
+    EXPECT_EQ(m_silent.accepted(), 1);
 }
 
 TEST_F(HttpClientTest, ManyRequestsAtOnceEachCompleteOnce)
@@ -235,11 +285,10 @@ TEST_F(HttpClientTest, ManyRequestsAtOnceEachCompleteOnce)
 
 TEST_F(HttpClientTest, DestroyingTheClientAnswersRequestsInFlight)
 {
-    SilentServer silent;
     auto client = std::make_unique<platform::CurlHttpClient>();
     std::vector<std::shared_ptr<Outcome>> outcomes;
     for (int i = 0; i < 3; ++i)
-        outcomes.push_back(request(*client, "http://127.0.0.1:" + std::to_string(silent.port()) + "/"));
+        outcomes.push_back(request(*client, "http://127.0.0.1:" + std::to_string(m_silent.port()) + "/"));
     // Let the worker start them, so both running and queued requests are likely covered.
     m_runtime.waitFor([] { return false; }, 20);
     outcomes.push_back(request(*client, url("/hello")));
