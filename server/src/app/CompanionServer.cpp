@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "stats/PageViewParser.h"
+#include "stats/QueryString.h"
 #include "storage/DatabaseOpener.h"
 #include "storage/PageViewTable.h"
 #include "web/PrivacyPage.h"
@@ -80,7 +81,13 @@ void CompanionServer::country(const httplib::Request& request, httplib::Response
 }
 
 void CompanionServer::statistics(const httplib::Request& request, httplib::Response& response) {
-    const auto parsed = PageViewParser::parse(request.params, nowMs());
+    // httplib's own parameter map folds identical pairs together, so the raw query is read here.
+    const auto query = QueryString::parse(QueryString::ofTarget(request.target));
+    if (!query) {
+        plain(response, 400, "bad request: malformed escape\n");
+        return;
+    }
+    const auto parsed = PageViewParser::parse(*query, nowMs());
     if (const auto* rejection = std::get_if<Rejection>(&parsed)) {
         plain(response, 400, "bad request: " + rejection->reason + "\n");
         return;

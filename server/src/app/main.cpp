@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     if (port < 0) {
         return fail("--port: cannot listen on " + options.address + " port " + std::to_string(options.port));
     }
-    std::clog << "talvani-server: listening on " << options.address << " port " << port << std::endl;
+    // The log names no address at all, not even our own: it is the one rule that needs no judging.
+    std::clog << "talvani-server: listening on port " << port << std::endl;
 
     {
         ShutdownSignal signal([&server] { server->stop(); });
