@@ -1,9 +1,11 @@
 #include "shell/main.h"
 
+#include "l10n/ClassButLanguageName.h"
 #include "l10n/ClassLanguageChoose.h"
 #include "l10n/TextFitting.h"
 #include "music/ClassMusic.h"
 #include "music/ClassMusicLoad.h"
+#include "platform/ArtLibrary.h"
 #include "platform/Runtime.h"
 #include "rating/ClassGeneral.h"
 #include "rating/ClassRatingForm.h"
@@ -61,6 +63,8 @@ void setWidthKeepingAspect(platform::DisplayObject& o, double w)
 std::shared_ptr<main> main::Create()
 {
     RegisterArtClasses();
+    platform::ArtLibrary::registerClass("ClassButLanguageName",
+        [](platform::SymbolDef const& def) { return std::make_shared<ClassButLanguageName>(def); });
     std::shared_ptr<main> controller(new main());
     controller->construct();
     return controller;

@@ -1,0 +1,16 @@
+#include "l10n/ClassButLanguageName.h"
+
+#include "shell/GlobalVarContainer.h"
+
+namespace talvani {
+
+ClassButLanguageName::ClassButLanguageName(platform::SymbolDef const& def)
+    : Clip(def)
+{
+    addFrameScript(2, [this] {
+        auto box = std::dynamic_pointer_cast<platform::TextBox>(timelineChild("NotHumans"));
+        GlobalVarContainer::ProcessTextBox(box.get());
+    });
+}
+
+}
