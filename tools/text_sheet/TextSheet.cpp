@@ -1,7 +1,7 @@
 // Draws, for every language of the catalogue, its own name and its Yes, RateUs and PleaseWait
 // texts in boxes of the app's design sizes, fitted the way the screens fit them, into one PNG.
 //
-//   text_sheet [out.png] [catalogue.xml] [fonts dir]
+//   text_sheet [out.png] [catalogue.xml] [fonts dir] [codes, comma separated: only these]
 
 #include "platform/Log.h"
 #include "platform/TextBox.h"
@@ -93,6 +93,7 @@ int main(int argc, char** argv)
     std::string const out = argc > 1 ? argv[1] : "text_sheet.png";
     std::string const cataloguePath = argc > 2 ? argv[2] : TEXT_SHEET_CATALOGUE;
     std::string const fonts = argc > 3 ? argv[3] : TEXT_SHEET_FONTS;
+    std::string const only = argc > 4 ? "," + std::string(argv[4]) + "," : "";
     platform::text::FontSet::useDirectory(fonts);
 
     pugi::xml_document doc;
@@ -103,6 +104,8 @@ int main(int argc, char** argv)
     std::vector<std::string> codes;
     for (auto lang : doc.child("main").child("Languages").children()) {
         std::string code = lang.name();
+        if (!only.empty() && only.find("," + code + ",") == std::string::npos)
+            continue;
         codes.push_back(code);
         auto& table = GlobalVarContainer::LangCode_To_TextBoxDic[code];
         for (auto key : lang.children())

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 
 namespace platform::text {
@@ -58,7 +59,9 @@ FT_Library ftLibrary()
 
 std::mutex g_sharedMutex;
 std::string g_directory;
-std::unique_ptr<FontSet> g_shared;
+// Sets stay loaded for the life of the process: laid-out text keeps pointers to their faces, and
+// a test may point the shared set at another folder while boxes from before still exist.
+std::map<std::string, std::unique_ptr<FontSet>> g_sets;
 
 int orderOf(std::string const& family)
 {
@@ -157,20 +160,18 @@ FontSet::FontSet(std::string const& directory)
 FontSet& FontSet::shared()
 {
     std::lock_guard lock(g_sharedMutex);
-    if (!g_shared) {
-        std::string dir = g_directory;
-        if (dir.empty() && Runtime::exists())
-            dir = Runtime::get().files().root(Area::Install) + "/fonts";
-        g_shared = std::make_unique<FontSet>(dir);
-    }
-    return *g_shared;
+    std::string dir = g_directory;
+    if (dir.empty() && Runtime::exists())
+        dir = Runtime::get().files().root(Area::Install) + "/fonts";
+    auto& slot = g_sets[dir];
+    if (!slot)
+        slot = std::make_unique<FontSet>(dir);
+    return *slot;
 }
 
 void FontSet::useDirectory(std::string directory)
 {
     std::lock_guard lock(g_sharedMutex);
-    if (directory != g_directory)
-        g_shared.reset();
     g_directory = std::move(directory);
 }
 
