@@ -1,0 +1,215 @@
+#include "l10n/ClassLanguageChoose.h"
+#include "platform/TextBox.h"
+#include "shell/CustomEvent.h"
+#include "shell/GlobalVarContainer.h"
+#include "shell/main.h"
+#include "support/TestRuntime.h"
+
+#include <gtest/gtest.h>
+
+using namespace talvani;
+using G = GlobalVarContainer;
+using Codes = std::vector<std::string>;
+
+namespace {
+
+struct Opening {
+    std::unique_ptr<testing_support::TestRuntime> t;
+    std::shared_ptr<ClassLanguageChoose> chooser;
+    platform::Subscription closes;
+    int closed = 0;
+
+    Opening(Codes device, std::optional<std::string> countryFile, std::optional<std::string> langFile, bool force)
+    {
+        G::ResetForTests();
+        platform::Device d;
+        d.languages = device;
+        t = std::make_unique<testing_support::TestRuntime>(TALVANI_APP_DIR, d);
+        t->loadArt();
+        // The controller links the language button's class.
+        main::Create();
+        G::_stageWidth = 1280;
+        G::_stageHeight = 800;
+        if (countryFile)
+            t->rt().files().writeText(G::CountryFileName, *countryFile);
+        if (langFile)
+            t->rt().files().writeText(G::LanguageFileName, *langFile);
+        closes = t->stage().subscribe(CustomEvent::CLOSE_LANGUAGE, [this] { ++closed; });
+        chooser = std::make_shared<ClassLanguageChoose>(force);
+        t->stage().addChild(chooser);
+    }
+    bool formShown() const { return chooser->visible() && !chooser->Buttons.empty(); }
+};
+
+}
+
+TEST(Chooser, CandidatesFromDeviceCountryAndFillUp)
+{
+    struct Case {
+        char const* what;
+        Codes device;
+        std::optional<std::string> country;
+        Codes candidates; // before the drop
+        Codes shown;
+    };
+    std::vector<Case> cases = {
+        { "en-US alone", { "en-US" }, std::nullopt, { "en", "es", "ru", "de", "fr" }, { "en", "es", "ru", "de", "fr" } },
+        { "fourth entry ignored", { "he-IL", "pt-BR", "zh-TW", "fr-FR" }, std::nullopt,
+            { "en", "iw", "pt", "zh-tw", "es", "ru", "de", "fr" }, { "en", "iw", "pt", "zh-tw", "es", "ru", "de", "fr" } },
+        { "zh-HK skipped, am admitted then dropped", { "zh-HK", "am-ET" }, std::nullopt,
+            { "en", "am", "es", "ru", "de", "fr" }, { "en", "es", "ru", "de", "fr" } },
+        { "Israel", { "en-US" }, "il|iw,en,ar,ru", { "en", "iw", "ar", "ru", "es", "de", "fr" }, { "en", "iw", "ar", "ru", "es", "de", "fr" } },
+        { "he in a country file", { "en-US" }, "xx|he", { "en", "iw", "es", "ru", "de", "fr" }, { "en", "iw", "es", "ru", "de", "fr" } },
+        { "India", { "en-US" }, "in|hi,en,bn,gu,ks,ml,mr,or,pa,ta,te,ur,kn,as,sa,sd",
+            { "en", "hi", "bn", "gu", "ks", "ml", "mr", "or", "pa", "ta", "te", "ur", "kn", "as", "sa", "sd" },
+            { "en", "hi", "bn", "gu", "mr", "pa", "ta", "te", "ur", "kn" } },
+    };
+    for (auto& c : cases) {
+        Opening o(c.device, c.country, std::nullopt, false);
+        EXPECT_EQ(o.chooser->PriorityLangCode, c.shown) << c.what;
+        for (auto& code : c.candidates)
+            EXPECT_TRUE(G::LanguagesSupported->contains(code)) << c.what << " " << code;
+        EXPECT_EQ(G::Country, c.country ? c.country->substr(0, 2) : "NONE") << c.what;
+        ASSERT_TRUE(o.formShown()) << c.what;
+        ASSERT_EQ(o.chooser->Buttons.size(), c.shown.size()) << c.what;
+        for (size_t i = 0; i < c.shown.size(); ++i) {
+            auto const& button = o.chooser->Buttons[i];
+            EXPECT_EQ(button->name(), "ButLang_" + std::to_string(i));
+            EXPECT_EQ(button->currentFrame(), c.shown[i] == "en" ? 1 : 2) << c.what << " " << c.shown[i];
+        }
+        // The column is centred: n buttons of 0.07 H with gaps of 0.03 H.
+        double n = static_cast<double>(c.shown.size());
+        auto first = o.chooser->Buttons.front()->boundsInParent();
+        auto last = o.chooser->Buttons.back()->boundsInParent();
+        EXPECT_NEAR(first.height, 0.07 * 800, 0.01);
+        EXPECT_NEAR(last.bottom() - first.y, n * 0.07 * 800 + (n - 1) * 0.03 * 800, 0.01) << c.what;
+        EXPECT_NEAR((first.y + last.bottom()) / 2, 400, 0.01);
+        EXPECT_EQ(o.closed, 0);
+    }
+}
+
+TEST(Chooser, ButtonsShowTheEndonymAndTheNote)
+{
+    Opening o({ "en-US" }, std::nullopt, std::nullopt, false);
+    ASSERT_GE(o.chooser->Buttons.size(), 2u);
+    auto nameOf = [](platform::ClipPtr const& button) {
+        auto gra = std::dynamic_pointer_cast<platform::Container>(button->timelineChild("Gra"));
+        return gra->child<platform::TextBox>("TextBox")->text();
+    };
+    EXPECT_EQ(nameOf(o.chooser->Buttons[0]), "English");
+    EXPECT_EQ(nameOf(o.chooser->Buttons[1]), "Español");
+    auto note = std::dynamic_pointer_cast<platform::TextBox>(o.chooser->Buttons[1]->timelineChild("NotHumans"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(), UpperFirst(G::LangCode_To_TextBoxDic["es"]["NotHumans"]));
+    EXPECT_FALSE(o.chooser->Buttons[0]->timelineChild("NotHumans")->parent());
+}
+
+TEST(Chooser, SavedFiles)
+{
+    struct Case {
+        char const* what;
+        std::string file;
+        Codes device;
+        std::string language;
+        std::string font;
+        bool embed;
+    };
+    std::vector<Case> cases = {
+        { "saved fr", "fr,Droid Sans Fallback,true", { "en-US" }, "fr", "Droid Sans Fallback", true },
+        { "font and flag", "de,Noto Sans,false", { "en-US" }, "de", "Noto Sans", false },
+        { "empty flag means false", "de,Noto Sans,", { "en-US" }, "de", "Noto Sans", false },
+        { "code only", "de", { "en-US" }, "de", "Droid Sans Fallback", true },
+        { "empty file", "", { "en-US" }, "", "Droid Sans Fallback", true },
+        // Not among the candidates: nothing loads "fr" when the list is full before the fill-up.
+        { "fr not loaded", "fr,Droid Sans Fallback,true", { "iw", "ar", "pt" }, "en", "Droid Sans Fallback", true },
+        { "zh-tw reduced", "zh-tw", { "en-US" }, "en", "Droid Sans Fallback", true },
+    };
+    for (auto& c : cases) {
+        std::optional<std::string> country;
+        if (std::string(c.what) == "fr not loaded")
+            country = "xx|hi,ta,te";
+        Opening o(c.device, country, c.file, false);
+        EXPECT_FALSE(o.formShown()) << c.what;
+        EXPECT_FALSE(o.chooser->visible()) << c.what;
+        EXPECT_EQ(G::Language, c.language) << c.what;
+        EXPECT_EQ(G::LangDefaultFont, c.font) << c.what;
+        EXPECT_EQ(G::LangEmbed, c.embed) << c.what;
+        o.t->advance(9);
+        EXPECT_EQ(o.closed, 0);
+        o.t->advance(2);
+        EXPECT_EQ(o.closed, 1) << c.what;
+        // The file keeps what it said until the next tap.
+        EXPECT_EQ(o.t->rt().files().readText(platform::Area::Storage, G::LanguageFileName).value(), c.file);
+    }
+}
+
+TEST(Chooser, ForcedOpeningIgnoresTheSavedLanguage)
+{
+    Opening o({ "en-US" }, std::nullopt, "fr,Droid Sans Fallback,true", true);
+    EXPECT_TRUE(o.formShown());
+    EXPECT_EQ(G::Language, "en");
+}
+
+TEST(Chooser, ATapSetsSavesAndCloses)
+{
+    struct Case {
+        Codes device;
+        std::string country;
+        std::string tapped;
+        bool rtl;
+    };
+    std::vector<Case> cases = {
+        { { "en-US" }, "us|en,es", "es", false },
+        { { "he-IL" }, "il|iw,en,ar,ru", "iw", true },
+        { { "ar-EG" }, "eg|ar,en,fr", "ar", true },
+        { { "fa-IR" }, "ir|fa,tk,ku,ar,tr", "fa", false },
+        { { "ur-PK" }, "pk|ur,en,sd,pa,ps", "ur", false },
+    };
+    for (auto& c : cases) {
+        Opening o(c.device, c.country, std::nullopt, false);
+        auto& codes = o.chooser->PriorityLangCode;
+        auto it = std::find(codes.begin(), codes.end(), c.tapped);
+        ASSERT_NE(it, codes.end()) << c.tapped;
+        auto button = o.chooser->Buttons[static_cast<size_t>(it - codes.begin())];
+        auto b = button->boundsOnStage();
+        o.t->tap(b.x + b.width / 2, b.y + b.height / 2);
+        EXPECT_EQ(G::Language, c.tapped);
+        EXPECT_EQ(G::LangRightToLeft, c.rtl) << c.tapped;
+        EXPECT_FALSE(o.chooser->visible());
+        EXPECT_EQ(o.t->rt().files().readText(platform::Area::Storage, G::LanguageFileName).value(), c.tapped + ",Droid Sans Fallback,true");
+        o.t->advance(11);
+        EXPECT_EQ(o.closed, 1);
+        // A hidden chooser takes no taps.
+        o.t->tap(b.x + b.width / 2, b.y + b.height / 2);
+        o.t->advance(20);
+        EXPECT_EQ(o.closed, 1);
+    }
+}
+
+TEST(Chooser, OnlyEnglishLeft)
+{
+    for (bool force : { false, true }) {
+        Opening o({ "en-US" }, std::nullopt, std::nullopt, force);
+        // Without a font that draws any check word, every candidate but English is dropped.
+        o.chooser->PriorityLangCode = { "en", "es", "ru" };
+        o.chooser->emmbedFonts.clear();
+        o.chooser->CheckIfLangsPossible();
+        EXPECT_EQ(o.chooser->PriorityLangCode, (Codes { "en" }));
+    }
+}
+
+TEST(Chooser, SetLangReducesUnknownCodes)
+{
+    Opening o({ "en-US" }, "us|en,es", std::nullopt, false);
+    struct Case {
+        std::string code;
+        std::string language;
+    };
+    G::Language = "es";
+    o.chooser->SetLang("");
+    EXPECT_EQ(G::Language, "es");
+    for (auto const& c : std::vector<Case> { { "es", "es" }, { "es-MX", "es" }, { "xx", "en" }, { "zh-cn", "en" } }) {
+        o.chooser->SetLang(c.code);
+        EXPECT_EQ(G::Language, c.language) << c.code;
+    }
+}
