@@ -49,7 +49,7 @@ TEST(StatsPageScreenshot, ChromiumDrawsThePageAtPhoneWidth) {
     std::string command = "timeout 90 chromium --headless --disable-gpu --no-first-run "
                           "--disable-background-networking --disable-component-update --disable-sync "
                           "--hide-scrollbars --user-data-dir=" +
-                          (dir.path() / "chromium").string() + " --window-size=412,2600 --screenshot=" +
+                          (dir.path() / "chromium").string() + " --window-size=412,4600 --screenshot=" +
                           shot.string() + " ";
     if (geteuid() == 0) {
         command += "--no-sandbox ";

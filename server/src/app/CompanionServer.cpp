@@ -44,6 +44,9 @@ CompanionServer::CompanionServer(const ServerOptions& options)
       reader_(DatabaseOpener::open(options)) {
     http_.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     http_.set_keep_alive_max_count(1000);
+    // Headers and body leave in separate writes; without this, Nagle holds the body back
+    // for the client's delayed acknowledgement, some 40 ms per request.
+    http_.set_tcp_nodelay(true);
     http_.set_payload_max_length(64 * 1024);
     routes();
 }

@@ -17,8 +17,9 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
         throw DatabaseError("cannot open " + file.string() + ": " + message);
     }
     sqlite3_busy_timeout(db_, 5000);
-    // FULL makes each committed batch survive a power cut, not only a crash of this process.
-    executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+    // In WAL mode NORMAL keeps every commit through a crash of this process; only a crash of
+    // the machine itself can lose the last batches. FULL's fsync per batch cost a 30x worse p99.
+    executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
 }
 
 SqliteDatabase::~SqliteDatabase() {

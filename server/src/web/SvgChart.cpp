@@ -9,8 +9,6 @@ namespace talvani::server {
 namespace {
 
 constexpr int kWidth = 360;
-constexpr int kLabelWidth = 130;
-constexpr int kRowHeight = 24;
 
 std::int64_t largest(const std::vector<SvgChart::Bar>& bars) {
     std::int64_t top = 1;
@@ -31,20 +29,22 @@ std::string SvgChart::horizontalBars(const std::vector<Bar>& bars, const std::st
     if (bars.empty()) {
         return "<p class=\"empty\">No data yet.</p>";
     }
+    // The label sits above its bar, so a long book title keeps the full width of a phone.
+    constexpr int kRow = 36;
+    constexpr int kLeft = 8;
     const auto top = largest(bars);
-    const int barSpace = kWidth - kLabelWidth - 50;
-    std::string svg = svgOpen(static_cast<int>(bars.size()) * kRowHeight + 4, "bar chart");
-    int y = 2;
+    const int barSpace = kWidth - kLeft - 48;
+    std::string svg = svgOpen(static_cast<int>(bars.size()) * kRow + 6, "bar chart");
+    int y = 4;
     for (const auto& bar : bars) {
         const int length = std::max<int>(1, static_cast<int>(bar.value * barSpace / top));
-        svg += "<text x=\"" + std::to_string(kLabelWidth - 6) + "\" y=\"" + std::to_string(y + 16) +
-               "\" text-anchor=\"end\" font-size=\"12\">" + Html::escape(bar.label) + "</text>";
-        svg += "<rect x=\"" + std::to_string(kLabelWidth) + "\" y=\"" + std::to_string(y + 3) + "\" width=\"" +
-               std::to_string(length) + "\" height=\"" + std::to_string(kRowHeight - 6) + "\" rx=\"3\" fill=\"" +
-               colour + "\"/>";
-        svg += "<text x=\"" + std::to_string(kLabelWidth + length + 5) + "\" y=\"" + std::to_string(y + 16) +
+        svg += "<text x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(y + 12) +
+               "\" font-size=\"12\">" + Html::escape(bar.label) + "</text>";
+        svg += "<rect x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(y + 16) + "\" width=\"" +
+               std::to_string(length) + "\" height=\"14\" rx=\"3\" fill=\"" + colour + "\"/>";
+        svg += "<text x=\"" + std::to_string(kLeft + length + 5) + "\" y=\"" + std::to_string(y + 27) +
                "\" font-size=\"12\">" + std::to_string(bar.value) + "</text>";
-        y += kRowHeight;
+        y += kRow;
     }
     return svg + "</svg>";
 }
@@ -53,7 +53,7 @@ std::string SvgChart::columns(const std::vector<Bar>& bars, const std::string& c
     if (bars.empty()) {
         return "<p class=\"empty\">No data yet.</p>";
     }
-    constexpr int kPlotHeight = 120;
+    constexpr int kPlotHeight = 80;
     constexpr int kTop = 16;
     constexpr int kLeft = 4;
     const auto top = largest(bars);
@@ -71,7 +71,9 @@ std::string SvgChart::columns(const std::vector<Bar>& bars, const std::string& c
                "\" height=\"" + std::to_string(height) + "\" fill=\"" + colour + "\"><title>" +
                Html::escape(bars[i].label) + ": " + std::to_string(bars[i].value) + "</title></rect>";
         if (i % labelEvery == 0) {
-            svg += "<text x=\"" + std::to_string(x + slot / 2) + "\" y=\"" +
+            // The first label would hang over the left edge when the columns are narrow.
+            const double labelX = std::max(x + slot / 2, 15.0);
+            svg += "<text x=\"" + std::to_string(labelX) + "\" y=\"" +
                    std::to_string(kTop + kPlotHeight + 14) + "\" text-anchor=\"middle\" font-size=\"10\">" +
                    Html::escape(bars[i].label) + "</text>";
         }
