@@ -2,6 +2,8 @@
 
 #include "platform/Runtime.h"
 
+#include <SDL_thread.h>
+
 namespace platform {
 
 MixerLoader::MixerLoader()
@@ -47,7 +49,7 @@ void MixerLoader::run()
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
             if (m_stopping)
-                return;
+                break;
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
@@ -56,6 +58,8 @@ void MixerLoader::run()
             music = makeMixerMusic(opened);
         answer(std::move(job.done), std::move(music));
     }
+    // SDL keeps per-thread error text, and frees it itself only for threads it started.
+    SDL_TLSCleanup();
 }
 
 }
