@@ -7,7 +7,7 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
-TestRuntime::TestRuntime(std::string installDir, platform::Device device)
+TestRuntime::TestRuntime(std::string installDir, platform::Device device, std::function<void(platform::Services&)> customize)
 {
     static std::atomic<int> counter { 0 };
     m_storage = (fs::temp_directory_path() / ("talvani-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))).string() + "/";
@@ -20,6 +20,8 @@ TestRuntime::TestRuntime(std::string installDir, platform::Device device)
         installDir += '/';
     s.files = std::make_shared<platform::Files>(installDir, m_storage);
     s.device = device;
+    if (customize)
+        customize(s);
     m_runtime = std::make_unique<platform::Runtime>(std::move(s));
 }
 

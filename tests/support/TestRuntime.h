@@ -3,6 +3,7 @@
 #include "platform/Runtime.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,7 +12,8 @@ namespace testing_support {
 // A runtime on virtual time with a fresh storage directory and a chosen install directory.
 class TestRuntime {
 public:
-    explicit TestRuntime(std::string installDir = ".", platform::Device device = {});
+    explicit TestRuntime(std::string installDir = ".", platform::Device device = {},
+        std::function<void(platform::Services&)> customize = {});
     ~TestRuntime();
 
     platform::Runtime& rt() { return *m_runtime; }
