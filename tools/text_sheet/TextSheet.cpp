@@ -134,6 +134,15 @@ int main(int argc, char** argv)
         if (auto it = endonyms.find(code); it != endonyms.end())
             name = it->second;
 #endif
+        // The language chooser offers only languages whose Yes one embedded font covers whole.
+        std::string const yes = GlobalVarContainer::GetStringFromLang("Yes");
+        bool drawable = false;
+        for (auto const& font : platform::text::EmbeddedFontNames())
+            drawable = drawable || platform::text::HasGlyphs(font, yes);
+        if (!drawable) {
+            ++missing;
+            std::fprintf(stderr, "text_sheet: %s fails the glyph test of \"%s\"\n", code.c_str(), yes.c_str());
+        }
         struct Cell {
             BoxDesign design;
             std::string key;
@@ -178,6 +187,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "text_sheet: cannot write %s\n", out.c_str());
         return 1;
     }
-    std::printf("text_sheet: %zu languages into %s, %d empty boxes\n", codes.size(), out.c_str(), missing);
+    std::printf("text_sheet: %zu languages into %s, %d empty boxes or failed glyph tests\n", codes.size(), out.c_str(), missing);
     return missing == 0 ? 0 : 2;
 }
