@@ -113,6 +113,8 @@ TEST_P(StatsEndpointTest, RefusesEveryBadRequestAndStoresNothing) {
         "cnt=us'--&lng=en&bk=Magic_Box&pg=3&ses=1", "cnt=us&lng=en');DROP%20TABLE%20page_views;--&bk=Magic_Box&pg=3&ses=1",
         "cnt=us&lng=en&bk=Magic_Box'%20OR%20'1'='1&pg=3&ses=1", "cnt=us&lng=en&bk=Magic_Box&pg=3;DELETE&ses=1",
         "cnt=us&lng=en&bk=Magic_Box&pg=3&ses=1%20OR%201=1", good + "&las=1'",
+        // Broken escapes.
+        "cnt=us&lng=en&bk=Magic%zzBox&pg=3&ses=1", good + "&las=1%", "cnt=us&lng=e%6&bk=Magic_Box&pg=3&ses=1",
         // Very long values.
         "cnt=" + longValue + "&lng=en&bk=Magic_Box&pg=3&ses=1", "cnt=us&lng=en&bk=Magic_Box" + longValue + "&pg=3&ses=1",
         "cnt=us&lng=en&bk=Magic_Box&pg=" + std::string(2000, '9') + "&ses=1",
