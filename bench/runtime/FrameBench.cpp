@@ -1,0 +1,77 @@
+// One rendered frame of 200 moving, rotating, alpha-blended pictures, headless at 1280×800:
+// the runtime's frame tick, the tree walk and the GPU draw, read back so the work is really done.
+#include "platform/Bitmap.h"
+#include "platform/Runtime.h"
+#include "platform/host/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Headless {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    Headless()
+    {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_Init(SDL_INIT_VIDEO);
+        IMG_Init(IMG_INIT_PNG);
+        window = SDL_CreateWindow("bench", 0, 0, 1280, 800, SDL_WINDOW_HIDDEN);
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    }
+    ~Headless()
+    {
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+void BM_Frame200Bitmaps(benchmark::State& state)
+{
+    Headless host;
+    if (!host.renderer) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    platform::Services s;
+    s.files = std::make_shared<platform::Files>(TALVANI_APP_DIR "/", "/tmp/");
+    platform::Runtime rt(std::move(s));
+    rt.stage().resize(1280, 800, 1280, 800);
+    char const* pictures[] = { "art/cloud_1.png", "art/cloud_2.png", "art/ray.png", "art/but_music_on.png" };
+    std::vector<std::shared_ptr<platform::Bitmap>> sprites;
+    for (int i = 0; i < 200; ++i) {
+        auto b = std::make_shared<platform::Bitmap>(pictures[i % 4], 160, 120);
+        b->setAlpha(0.3 + 0.7 * (i % 10) / 10.0);
+        rt.stage().addChild(b);
+        sprites.push_back(b);
+    }
+    platform::Renderer renderer(host.renderer, rt.files());
+    std::vector<uint32_t> pixel(1);
+    double t = 0;
+    for (auto _ : state) {
+        t += 1;
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            double k = static_cast<double>(i);
+            sprites[i]->setPosition(640 + 500 * std::sin(t * 0.01 + k), 400 + 300 * std::cos(t * 0.013 + k * 0.7));
+            sprites[i]->setRotation(t + k * 7);
+        }
+        rt.frameTick();
+        renderer.draw(rt.stage());
+        // Reading a pixel back waits for the GPU to finish the frame.
+        SDL_Rect r { 0, 0, 1, 1 };
+        SDL_RenderReadPixels(host.renderer, &r, SDL_PIXELFORMAT_ABGR8888, pixel.data(), 4);
+        SDL_RenderPresent(host.renderer);
+        benchmark::DoNotOptimize(pixel[0]);
+    }
+}
+
+}
+
+BENCHMARK(BM_Frame200Bitmaps)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_MAIN();
