@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,7 +69,14 @@ TEST_F(BookTextToolTest, WritesEveryLanguageEnglishFirstWithHtmlSafeTexts) {
   WriteText("en", "She said, \"Hop!\"\nSalt & pepper <3\nthe end\n");
   WriteText("iw", "\xd7\x90\n\xd7\x91\n\xd7\x92\n");
   WriteText("ar", "\xd8\xa7\n\xd8\xa8 & \xd8\xaa\n\xd8\xab\n");
-  ASSERT_EQ(RunTool(), 0);
+  const mode_t previous = ::umask(022);
+  const int status = RunTool();
+  ::umask(previous);
+  ASSERT_EQ(status, 0);
+  // The app may run as another user than the build, so the written files must not be private.
+  for (const char* name : {"0.xml", "0links.txt"}) {
+    EXPECT_NE(fs::status(Out() / name).permissions() & fs::perms::others_read, fs::perms::none) << name;
+  }
 
   const auto xml = book_files::ReadWhole(Out() / "0.xml");
   ASSERT_TRUE(xml);

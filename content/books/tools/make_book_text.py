@@ -127,6 +127,12 @@ def links_text(page_count):
     return "\r".join(str(n) for n in range(1, page_count + 1))
 
 
+def current_umask():
+    mask = os.umask(0)
+    os.umask(mask)
+    return mask
+
+
 def write_atomically(path, text):
     # A build interrupted half-way must not leave a truncated file that looks up to date.
     folder = os.path.dirname(path) or "."
@@ -134,6 +140,8 @@ def write_atomically(path, text):
     try:
         with os.fdopen(fd, "w", encoding="utf-8", newline="") as f:
             f.write(text)
+        # mkstemp makes the file private; the installed books must be readable like any other file.
+        os.chmod(tmp, 0o666 & ~current_umask())
         os.replace(tmp, path)
     except BaseException:
         os.unlink(tmp)
