@@ -1,13 +1,64 @@
 #include "music/ClassMusicLoad.h"
 
+#include "platform/Runtime.h"
+#include "platform/TextBox.h"
 #include "shell/GlobalVarContainer.h"
+
+#include <cmath>
+#include <string>
 
 namespace talvani {
 
-ClassMusicLoad::ClassMusicLoad() = default;
+using G = GlobalVarContainer;
+
+namespace {
+
+std::shared_ptr<platform::TextBox> box(platform::Clip& panel, std::string const& name)
+{
+    return std::dynamic_pointer_cast<platform::TextBox>(panel.timelineChild(name));
+}
+
+}
+
+ClassMusicLoad::ClassMusicLoad()
+{
+    setName("MusicLoadForm");
+    Gra = platform::Runtime::get().art().create("ClassMusicLoadGra");
+    m_addedToStage = addedToStage.subscribe([this] {
+        m_addedToStage.reset();
+        setUp();
+    });
+}
+
+void ClassMusicLoad::setUp()
+{
+    addChild(Gra);
+    auto bounds = Gra->contentBounds();
+    if (bounds.height > 0) {
+        double scale = HeightOfStage * G::_stageHeight / bounds.height;
+        Gra->setScale(scale);
+        // Centred by its drawn bounds, wherever the artwork puts its origin.
+        Gra->setPosition(G::_stageWidth / 2 - (bounds.x + bounds.width / 2) * scale,
+            G::_stageHeight / 2 - (bounds.y + bounds.height / 2) * scale);
+    }
+    timer = platform::Runtime::get().setTimeout(CountRefreshMs, [this] { refreshCount(); });
+    // Music loads once per run, so this is always the first loading and the "new music" line stays hidden.
+    if (auto newMusic = box(*Gra, "NewMusic"))
+        newMusic->setVisible(false);
+    G::ProcessTextBoxManual(box(*Gra, "PlayingMusic").get(), G::GetStringFromLang("PlayingMusic"), false);
+    G::ProcessTextBoxManual(box(*Gra, "PleaseWait").get(), G::GetStringFromLang("PleaseWait"), false);
+}
+
+void ClassMusicLoad::refreshCount()
+{
+    if (auto count = box(*Gra, "Count"))
+        count->setText(std::to_string(static_cast<long long>(std::floor(G::MusicNumberOfLoaded))));
+    timer = platform::Runtime::get().setTimeout(CountRefreshMs, [this] { refreshCount(); });
+}
 
 void ClassMusicLoad::Destroy()
 {
+    timer.cancel();
     GlobalVarContainer::CleanDisplayObject(this);
 }
 

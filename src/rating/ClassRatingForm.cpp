@@ -1,13 +1,89 @@
 #include "rating/ClassRatingForm.h"
 
+#include "platform/Runtime.h"
+#include "rating/CounterFile.h"
+#include "shell/CustomEvent.h"
 #include "shell/GlobalVarContainer.h"
 
 namespace talvani {
 
-ClassRatingForm::ClassRatingForm() = default;
+using G = GlobalVarContainer;
+
+ClassRatingForm::ClassRatingForm()
+{
+    setName("RatingForm");
+    opacity = std::make_shared<platform::Shape>();
+    opacity->setName("opacity");
+    BackGround = platform::Runtime::get().art().create("ClassRatingFormGraphics");
+    m_addedToStage = addedToStage.subscribe([this] {
+        m_addedToStage.reset();
+        setUp();
+    });
+}
+
+void ClassRatingForm::setUp()
+{
+    // The veil takes every press that misses the panel, so nothing below can be used meanwhile.
+    opacity->graphics().fillRect({ 0, 0, G::_stageWidth + VeilSpare, G::_stageHeight + VeilSpare }, 0xFFFFFF, VeilAlpha);
+    addChild(opacity);
+
+    addChild(BackGround);
+    auto bounds = BackGround->contentBounds();
+    if (bounds.height > 0) {
+        double scale = HeightOfStage * G::_stageHeight / bounds.height;
+        BackGround->setScale(scale);
+        BackGround->setPosition(G::_stageWidth / 2 - (bounds.x + bounds.width / 2) * scale,
+            G::_stageHeight / 2 - (bounds.y + bounds.height / 2) * scale);
+    }
+
+    onPress("ButOk", &ClassRatingForm::RateApp_MouseDown);
+    onPress("ButLater", &ClassRatingForm::RateLater);
+    onPress("ButNever", &ClassRatingForm::NeverRate);
+}
+
+void ClassRatingForm::onPress(char const* button, void (ClassRatingForm::*handler)())
+{
+    auto target = BackGround->timelineChild(button);
+    if (!target)
+        return;
+    m_presses.push_back(target->onPress.subscribe([this, handler](platform::TouchEvent const&) { (this->*handler)(); }));
+}
+
+void ClassRatingForm::RateApp_MouseDown()
+{
+    platform::Runtime::get().openUrl(G::AppAddress);
+    G::CurrentTimesOpened = NeverAsk;
+    WriteToRatingFile();
+    CloseForm();
+}
+
+void ClassRatingForm::RateLater()
+{
+    CloseForm();
+}
+
+void ClassRatingForm::NeverRate()
+{
+    G::CurrentTimesOpened = NeverAsk;
+    WriteToRatingFile();
+    CloseForm();
+}
+
+void ClassRatingForm::CloseForm()
+{
+    setVisible(false);
+    CustomEvent::Broadcast(CustomEvent::CLOSE_RATING);
+}
+
+void ClassRatingForm::WriteToRatingFile()
+{
+    // Unwritten, the counter still stops the prompt for this run; a later start may ask again.
+    CounterFile::Write(G::RatingFileName, G::CurrentTimesOpened);
+}
 
 void ClassRatingForm::Destroy()
 {
+    m_presses.clear();
     GlobalVarContainer::CleanDisplayObject(this);
 }
 

@@ -1,13 +1,40 @@
 #pragma once
 
+#include "platform/Clip.h"
 #include "platform/Container.h"
+#include "platform/Signal.h"
+
+#include <memory>
+#include <vector>
 
 namespace talvani {
 
+// The modal rating prompt: a white veil over everything and a panel with three buttons.
 class ClassRatingForm : public platform::Container {
 public:
     ClassRatingForm();
     void Destroy();
+
+    void RateApp_MouseDown();
+    void RateLater();
+    void NeverRate();
+    void CloseForm();
+    void WriteToRatingFile();
+
+    std::shared_ptr<platform::Shape> opacity;
+    platform::ClipPtr BackGround;
+
+    static constexpr double NeverAsk = 10000;
+    static constexpr double VeilSpare = 4;
+    static constexpr double VeilAlpha = 0.7;
+    static constexpr double HeightOfStage = 0.7;
+
+private:
+    void setUp();
+    void onPress(char const* button, void (ClassRatingForm::*handler)());
+
+    platform::Subscription m_addedToStage;
+    std::vector<platform::Subscription> m_presses;
 };
 
 }
