@@ -1,14 +1,355 @@
+// The reader screen: layers, layout steps, page pictures, page arrows and leaving the book.
 #include "reader/ClassBook.h"
+
+#include "l10n/TextFitting.h"
+#include "platform/Bitmap.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/TextBox.h"
+#include "reader/BookStats.h"
+#include "reader/PictureFit.h"
+#include "shell/CustomEvent.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace talvani {
 
-ClassBook::ClassBook(std::string name)
-    : BookName(std::move(name))
+namespace {
+
+using G = GlobalVarContainer;
+
+platform::Runtime& rt()
 {
+    return platform::Runtime::get();
 }
 
-void ClassBook::LoadBook() { }
+platform::ClipPtr createSymbol(std::string const& name)
+{
+    auto clip = rt().art().create(name);
+    clip->setName(name);
+    return clip;
+}
 
-void ClassBook::LoadImage() { }
+std::string shortDecimal(double value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}
+
+void ClassBook::BuildScreen()
+{
+    double const W = G::_stageWidth;
+    double const H = G::_stageHeight;
+
+    BookContainer = std::make_shared<platform::Container>();
+    BookContainer->setName("BookContainer");
+
+    // The sky takes every touch that no button takes, so nothing reaches the main screen beneath.
+    Sky = createSymbol("ClassSky");
+    Sky->setWidth(W);
+    Sky->setHeight(H);
+    Sky->setPosition(0, 0);
+    BookContainer->addChild(Sky);
+
+    BookImages = std::make_shared<platform::Container>();
+    BookImages->setName("BookImages");
+    BookImages->setTouchEnabled(false);
+    BookImages->setTouchChildren(false);
+    BookContainer->addChild(BookImages);
+
+    SetLayout();
+    LoadImage();
+    CreateBookInterface();
+    addChild(BookContainer);
+}
+
+int ClassBook::CurrentLayout() const
+{
+    return BookText ? BookText->currentFrame() : 0;
+}
+
+void ClassBook::ShowLayout(int layout)
+{
+    BookText->gotoAndStop(layout);
+    double const w = BookText->width();
+    SavedBookTextRatio = w > 0 ? BookText->height() / w : 0;
+    StretchTextBox(SavedBookTextRatio);
+}
+
+void ClassBook::SetLayout()
+{
+    double const W = G::_stageWidth;
+    double const H = G::_stageHeight;
+
+    BookText = createSymbol("ClassTextLayout");
+    BookText->setTouchEnabled(false);
+    BookText->setTouchChildren(false);
+    BookContainer->addChild(BookText);
+
+    Shadow = createSymbol("ClassShadow");
+    Shadow->setTouchEnabled(false);
+    Shadow->setTouchChildren(false);
+    Shadow->setWidth(W);
+    Shadow->setScaleY(Shadow->scaleX());
+    BookContainer->addChild(Shadow);
+
+    Percent = createSymbol("ClassGetPercent");
+    Percent->setTouchChildren(false);
+    m_presses.push_back(Percent->onPress.subscribe([this](platform::TouchEvent const& e) { percent_mouseDown(e); }));
+    BookContainer->addChild(Percent);
+
+    // The largest text whose panel stays lower than one button.
+    for (int layout = 1; layout <= LayoutCount; ++layout) {
+        ShowLayout(layout);
+        if (W * SavedBookTextRatio < G::ButtonSize)
+            break;
+    }
+
+    // Until a picture arrives the overlay covers the free area above the panel.
+    Percent->setPosition(0, 0);
+    Percent->setWidth(W);
+    Percent->setHeight(std::max(1.0, H - SavedBookTextHeight));
+}
+
+void ClassBook::StretchTextBox(double ratio)
+{
+    double const W = G::_stageWidth;
+    double const H = G::_stageHeight;
+    if (auto line = BookText->child<platform::TextBox>("line"))
+        line->setText("mmm");
+    BookText->setWidth(W);
+    BookText->setHeight(W * ratio);
+    SavedBookTextHeight = BookText->height();
+    BookText->setPosition(0, H - SavedBookTextHeight);
+    Shadow->setY(BookText->y() - Shadow->height());
+}
+
+void ClassBook::CreateBookInterface()
+{
+    double const W = G::_stageWidth;
+    double const H = G::_stageHeight;
+    double const B = G::ButtonSize;
+    double const Gap = G::ButtonGap;
+
+    BookInterface = std::make_shared<platform::Container>();
+    BookInterface->setName("BookInterface");
+
+    auto place = [&](platform::ClipPtr& field, char const* symbol, double size, double x, double y, void (ClassBook::*press)()) {
+        field = createSymbol(symbol);
+        field->setWidth(size);
+        field->setHeight(size);
+        field->setPosition(x, y);
+        m_presses.push_back(field->onPress.subscribe([this, press](platform::TouchEvent const&) { (this->*press)(); }));
+        BookInterface->addChild(field);
+    };
+    place(ButBookBack, "ClassBookBackToMenu", B, 0, 0, &ClassBook::ButBookBack_mouseDown);
+    place(ButBookLeft, "ClassLeft", B, 0, H / 2 - B / 2, &ClassBook::ButBookLeft_mouseDown);
+    place(ButBookRight, "ClassRight", B, W - B, H / 2 - B / 2, &ClassBook::ButBookRight_mouseDown);
+    place(ButMinus, "ClassButMinus", 0.6 * B, W - 2 * Gap - 1.2 * B, 0, &ClassBook::ButMinus_mouseDown);
+    place(ButPlus, "ClassButPlus", 0.6 * B, W - 0.6 * B - 0.2 * Gap, 0, &ClassBook::ButPlus_mouseDown);
+    ButBookLeft->setVisible(false);
+    ButBookRight->setVisible(MaxPages > 1);
+
+    BookContainer->addChild(BookInterface);
+}
+
+void ClassBook::LoadText()
+{
+    auto line = BookText ? BookText->child<platform::TextBox>("line") : nullptr;
+    if (!line) {
+        platform::log("Missing - line");
+        return;
+    }
+    int const layout = CurrentLayout();
+    GrowToFit(*line, GetStringFromLang("Line" + std::to_string(CurrentPage)), SavedMaxSize, layout, FitOwner::Book);
+}
+
+void ClassBook::LoadImage()
+{
+    if (!BookContainer)
+        return;
+    LoadText();
+    if (LoadedImages.contains(CurrentPage)) {
+        ShowLoadedImage();
+        return;
+    }
+    // The book's own building and the controller's showing both ask for page 1: one decode serves both.
+    if (m_decoding.contains(CurrentPage))
+        return;
+    auto& files = rt().files();
+    std::string const path = BookLibPath + std::to_string(CurrentPage) + ".jpg";
+    if (!files.exists(platform::Area::Install, path))
+        return;
+    auto bytes = files.readBytes(platform::Area::Install, path);
+    if (!bytes)
+        return;
+    StartDecode(CurrentPage, std::move(*bytes));
+}
+
+void ClassBook::StartDecode(int page, std::vector<uint8_t> bytes)
+{
+    double const W = G::_stageWidth;
+    double const H = G::_stageHeight;
+    // The decode must still cover the largest size the picture can take on the stage: the stage
+    // width, or the stage height at the reference ratio. Before the reference is known the picture
+    // is its own reference, and covering the stage's two sides is then exactly enough.
+    double coverW = W;
+    double coverH = H;
+    if (OriginalWidth > 0 && OriginalHeight > 0) {
+        double const rho = OriginalHeight / OriginalWidth;
+        coverW = std::max(W, H / rho);
+        coverH = std::max(W * rho, H);
+    }
+    m_decoding.insert(page);
+    std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
+    rt().jpeg().decode(std::move(bytes), static_cast<int>(std::ceil(coverW)), static_cast<int>(std::ceil(coverH)),
+        [weak, page](platform::ImagePtr picture) {
+            auto self = std::static_pointer_cast<ClassBook>(weak.lock());
+            if (!self)
+                return;
+            self->m_decoding.erase(page);
+            if (picture)
+                self->PictureLoaded(page, std::move(picture));
+            else
+                self->PictureIOError(page);
+        });
+}
+
+void ClassBook::PictureLoaded(int page, platform::ImagePtr picture)
+{
+    LoadedImages[page] = picture;
+    if (OriginalHeight < 0) {
+        OriginalWidth = picture->sourceWidth;
+        OriginalHeight = picture->sourceHeight;
+    }
+    // A picture that arrives after the child left waits for the next showing, which restarts the
+    // stay timer; showing it now would report a page nobody sees.
+    if (page == CurrentPage && visible())
+        ShowLoadedImage();
+}
+
+void ClassBook::PictureIOError(int)
+{
+    Stayed_Timeout.cancel();
+    setVisible(false);
+}
+
+void ClassBook::ShowLoadedImage()
+{
+    auto found = LoadedImages.find(CurrentPage);
+    if (found == LoadedImages.end())
+        return;
+    BookImages->removeAllChildren();
+    auto bitmap = std::make_shared<platform::Bitmap>(found->second);
+    bitmap->setName("Page" + std::to_string(CurrentPage));
+    bitmap->setTouchEnabled(false);
+    BookImages->addChild(bitmap);
+    StretchPicture();
+    StayedOnPage = false;
+    Stayed_Timeout = rt().setTimeout(StayMs, [this] { SetStayOnPage(); });
+}
+
+double ClassBook::PageCrop(std::vector<double> const& crops) const
+{
+    size_t const index = static_cast<size_t>(CurrentPage - 1);
+    return CurrentPage >= 1 && index < crops.size() ? crops[index] : 0;
+}
+
+void ClassBook::StretchPicture()
+{
+    if (BookImages->numChildren() == 0 || OriginalWidth <= 0 || OriginalHeight <= 0)
+        return;
+    PictureFit::Input in;
+    in.stageWidth = G::_stageWidth;
+    in.stageHeight = G::_stageHeight;
+    in.panelHeight = SavedBookTextHeight;
+    in.ratio = OriginalHeight / OriginalWidth;
+    in.smallestCrop = SmallestCrop;
+    in.cropUp = PageCrop(CropUp);
+    in.cropDown = PageCrop(CropDown);
+    PictureFit const fit = PictureFit::Compute(in);
+
+    auto const& picture = BookImages->childAt(0);
+    picture->setWidth(fit.width);
+    picture->setHeight(fit.height);
+    picture->setPosition(fit.x, fit.y);
+    Percent->setWidth(fit.width);
+    Percent->setHeight(fit.height);
+    Percent->setPosition(fit.x, fit.y);
+}
+
+void ClassBook::SetStayOnPage()
+{
+    StayedOnPage = true;
+    BookStats::Query q;
+    q.country = G::Country;
+    q.language = G::Language;
+    q.bookName = BookName;
+    q.page = CurrentPage;
+    q.session = G::SessionNum;
+    q.kind = CurrentPage >= MaxPages ? PageKind::Last : PageKind::Inner;
+    BookStats::Send(G::BooksStatsPhpPath, q);
+}
+
+void ClassBook::ButBookBack_mouseDown()
+{
+    bool const rate = CurrentPage == MaxPages && std::fmod(G::CurrentTimesOpened, G::ShowRatingEvery) == 0
+        && G::CurrentTimesOpened < 10000 && !G::ShowedRating && StayedOnPage;
+    if (rate) {
+        CustomEvent::Broadcast(CustomEvent::OPEN_RATING);
+        G::ShowedRating = true;
+    }
+    Stayed_Timeout.cancel();
+    setVisible(false);
+}
+
+void ClassBook::ButBookRight_mouseDown()
+{
+    ++CurrentPage;
+    if (CurrentPage >= MaxPages)
+        ButBookRight->setVisible(false);
+    ButBookLeft->setVisible(true);
+    LoadImage();
+}
+
+void ClassBook::ButBookLeft_mouseDown()
+{
+    --CurrentPage;
+    if (CurrentPage < 2)
+        ButBookLeft->setVisible(false);
+    ButBookRight->setVisible(true);
+    LoadImage();
+}
+
+void ClassBook::ButPlus_mouseDown()
+{
+    int const layout = std::max(1, CurrentLayout() - 1);
+    ShowLayout(layout);
+    if (LoadedImages.contains(CurrentPage))
+        StretchPicture();
+    LoadText();
+}
+
+void ClassBook::ButMinus_mouseDown()
+{
+    int const layout = std::min(LayoutCount, CurrentLayout() + 1);
+    ShowLayout(layout);
+    if (LoadedImages.contains(CurrentPage))
+        StretchPicture();
+    LoadText();
+}
+
+void ClassBook::percent_mouseDown(platform::TouchEvent const& event)
+{
+    double const h = Percent->height();
+    if (h <= 0)
+        return;
+    platform::log(shortDecimal(event.stageY / h * 100));
+}
 
 }

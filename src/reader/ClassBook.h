@@ -1,19 +1,104 @@
 #pragma once
 
+#include "platform/Clip.h"
 #include "platform/Container.h"
+#include "platform/Image.h"
+#include "platform/Signal.h"
+#include "platform/Timer.h"
+#include "shell/GlobalVarContainer.h"
 
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace talvani {
 
-// A loaded book folder and the screen that reads it page by page.
+// A loaded book folder and the screen that reads it page by page. The controller creates it for
+// a folder, calls LoadBook() once and LoadImage() every time it shows the book; leaving only hides it.
 class ClassBook : public platform::Container {
 public:
     explicit ClassBook(std::string BookName);
-    void LoadBook();
-    void LoadImage();
+    ~ClassBook() override;
 
+    // The book folder.
+    void LoadBook();
+    // Returns false when the text is not well-formed XML; the tables are then empty.
+    bool LoadLang(std::string const& XMLStr);
+    int GetNumOfImages() const;
+    void LoadCropPercents();
+    std::string GetStringFromLang(std::string const& StringKey) const;
+
+    // The reader screen.
+    void SetLayout();
+    void StretchTextBox(double ratio);
+    void CreateBookInterface();
+    void LoadImage();
+    void LoadText();
+    void PictureLoaded(int page, platform::ImagePtr picture);
+    void PictureIOError(int page);
+    void ShowLoadedImage();
+    void StretchPicture();
+    void SetStayOnPage();
+
+    void ButBookBack_mouseDown();
+    void ButBookLeft_mouseDown();
+    void ButBookRight_mouseDown();
+    void ButMinus_mouseDown();
+    void ButPlus_mouseDown();
+    void percent_mouseDown(platform::TouchEvent const& event);
+
+    // The layout shown (1 = largest text … 6 = smallest); 0 before the screen is built.
+    int CurrentLayout() const;
+    // Whether a decode for that page is under way.
+    bool IsDecoding(int page) const { return m_decoding.contains(page); }
+
+    static constexpr int LayoutCount = 6;
+    static constexpr double StayMs = 2500;
+
+    // Book data.
     std::string BookName;
+    std::string BookLibPath;
+    int MaxPages = 0;
+    // Index 0 = page 1. A NaN marks an allowance that could not be read: that page is not cropped.
+    std::vector<double> CropUp;
+    std::vector<double> CropDown;
+    double SmallestCrop = 100;
+    std::map<std::string, StringTable> LangCode_To_TextBoxDic;
+
+    // Reader state.
+    int CurrentPage = 1;
+    std::map<int, platform::ImagePtr> LoadedImages;
+    double OriginalHeight = -1;
+    double OriginalWidth = -1;
+    double SavedBookTextRatio = 0;
+    double SavedBookTextHeight = 0;
+    bool StayedOnPage = false;
+    platform::Timer Stayed_Timeout;
+    std::map<int, double> SavedMaxSize;
+
+    // Layers, bottom to top, all inside BookContainer.
+    platform::ContainerPtr BookContainer;
+    platform::ClipPtr Sky;
+    platform::ContainerPtr BookImages;
+    platform::ClipPtr BookText;
+    platform::ClipPtr Shadow;
+    platform::ClipPtr Percent;
+    platform::ContainerPtr BookInterface;
+    platform::ClipPtr ButBookBack;
+    platform::ClipPtr ButBookLeft;
+    platform::ClipPtr ButBookRight;
+    platform::ClipPtr ButMinus;
+    platform::ClipPtr ButPlus;
+
+private:
+    void BuildScreen();
+    void ShowLayout(int layout);
+    void StartDecode(int page, std::vector<uint8_t> bytes);
+    double PageCrop(std::vector<double> const& crops) const;
+
+    std::set<int> m_decoding;
+    std::vector<platform::Subscription> m_presses;
 };
 
 }
