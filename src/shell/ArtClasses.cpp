@@ -1,7 +1,17 @@
+#include "scenery/ClassSun.h"
+#include "scenery/clouds_main.h"
 #include "shell/main.h"
+
+#include "platform/ArtLibrary.h"
 
 namespace talvani {
 
-void RegisterArtClasses() { }
+void RegisterArtClasses()
+{
+    platform::ArtLibrary::registerClass("clouds_main",
+        [](platform::SymbolDef const& def) { return std::make_shared<clouds_main>(def); });
+    platform::ArtLibrary::registerClass("ClassSun",
+        [](platform::SymbolDef const& def) { return std::make_shared<ClassSun>(def); });
+}
 
 }

@@ -1,0 +1,59 @@
+#include "scenery/ClassSun.h"
+
+#include "platform/Runtime.h"
+
+#include <cmath>
+
+namespace talvani {
+
+namespace {
+
+platform::Runtime& rt()
+{
+    return platform::Runtime::get();
+}
+
+}
+
+ClassSun::ClassSun(platform::SymbolDef const& def)
+    : platform::Clip(def)
+{
+    addFrameScript(1, [this] { sunRays(); });
+}
+
+void ClassSun::sunRays()
+{
+    if (!m_rays.empty())
+        return;
+    for (int i = 0; i < sunRayNumber; ++i) {
+        Ray ray;
+        ray.clip = rt().art().create("ray");
+        ray.clip->setPosition(0, 0);
+        ray.clip->setTouchEnabled(false);
+        ray.clip->setTouchChildren(false);
+        ray.clip->setAlpha((rt().random() * 70 + 30) / 100);
+        ray.clip->setScaleY((rt().random() * sunRayMaxWidth + sunRayMinWidth) / 100);
+        ray.clip->setScaleX((rt().random() * sunRayMaxTallness + sunRayMinTallness) / 100);
+        ray.clip->setRotation(std::floor(360.0 / sunRayNumber) * i);
+        ray.rotateSpeed = rt().random() * 2 * sunRayRotateSpeed - sunRayRotateSpeed;
+        ray.sunRayWaveSpeed = (rt().random() * 2 * sunRayWaveSpeed - sunRayWaveSpeed + 1) / 100;
+        ray.maxScale = (sunRayMaxTallness + sunRayMinTallness) / 100;
+        ray.minScale = sunRayMinTallness / 100;
+        addChild(ray.clip);
+        m_rays.push_back(std::move(ray));
+    }
+    m_tick = rt().onEnterFrame().subscribe([this] { moveRays(); });
+}
+
+void ClassSun::moveRays()
+{
+    for (auto& ray : m_rays) {
+        auto& clip = *ray.clip;
+        if (clip.scaleX() < ray.minScale || clip.scaleX() > ray.maxScale)
+            ray.sunRayWaveSpeed = -ray.sunRayWaveSpeed;
+        clip.setScaleX(clip.scaleX() + ray.sunRayWaveSpeed);
+        clip.setRotation(clip.rotation() + (sunRayRotateRandomly ? ray.rotateSpeed : sunRayRotateSpeed));
+    }
+}
+
+}
