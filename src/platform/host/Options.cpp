@@ -1,6 +1,7 @@
 #include "platform/host/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace platform {
@@ -13,7 +14,8 @@ std::optional<double> number(std::string const& s)
         return std::nullopt;
     double value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size())
+    // from_chars also reads "nan" and "inf", which slip past every range check that follows.
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
