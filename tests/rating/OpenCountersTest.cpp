@@ -1,0 +1,96 @@
+#include "RatingAnswer.h"
+#include "RatingStarts.h"
+
+#include "shell/GlobalVarContainer.h"
+
+#include <gtest/gtest.h>
+
+using namespace rating_tests;
+using G = talvani::GlobalVarContainer;
+
+namespace {
+
+struct Start {
+    char const* rating;
+    char const* times;
+    bool mayPrompt;
+    Answer answer;
+};
+
+struct Scenario {
+    char const* what;
+    std::vector<Start> starts;
+};
+
+}
+
+TEST(OpenCounters, CountsAndTheAnswersOverSeveralStarts)
+{
+    std::vector<Scenario> scenarios = {
+        { "never answered", { { "1", "1", false, Answer::None }, { "2", "2", true, Answer::None }, { "3", "3", false, Answer::None }, { "4", "4", true, Answer::None } } },
+        { "later on start 2", { { "1", "1", false, Answer::None }, { "2", "2", true, Answer::Later }, { "3", "3", false, Answer::None }, { "4", "4", true, Answer::None } } },
+        { "rated on start 2", { { "1", "1", false, Answer::None }, { "2", "2", true, Answer::Ok }, { "10001", "3", false, Answer::None }, { "10002", "4", false, Answer::None } } },
+        { "never on start 2", { { "1", "1", false, Answer::None }, { "2", "2", true, Answer::Never }, { "10001", "3", false, Answer::None }, { "10002", "4", false, Answer::None } } },
+    };
+    for (auto const& scenario : scenarios) {
+        SCOPED_TRACE(scenario.what);
+        RatingStarts runs;
+        int n = 0;
+        for (auto const& s : scenario.starts) {
+            SCOPED_TRACE(++n);
+            runs.start();
+            EXPECT_EQ(runs.read(G::RatingFileName), s.rating);
+            EXPECT_EQ(runs.read(G::OpenedAppTimesFile), s.times);
+            EXPECT_EQ(PromptMayShow(), s.mayPrompt);
+            if (s.answer == Answer::None)
+                continue;
+            auto form = OpenPrompt(runs.t());
+            Press(runs.t(), *form, s.answer);
+            EXPECT_FALSE(form->visible());
+            EXPECT_EQ(runs.read(G::RatingFileName), s.answer == Answer::Later ? std::string(s.rating) : std::string("10000"));
+            EXPECT_FALSE(PromptMayShow());
+        }
+    }
+}
+
+TEST(OpenCounters, AFileThatIsNotANumberCountsAsZeroAndIsRewritten)
+{
+    struct Case {
+        char const* text;
+        char const* after;
+    };
+    Case cases[] = {
+        { "", "1" },
+        { " 7\n", "8" },
+        { "41", "42" },
+        { "NaN", "1" },
+        { "abc", "1" },
+        { "12abc", "1" },
+        { "-3", "1" },
+        { "1.5", "1" },
+        { "99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999", "1" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.text);
+        RatingStarts runs;
+        runs.write(G::RatingFileName, c.text);
+        runs.write(G::OpenedAppTimesFile, c.text);
+        runs.start();
+        EXPECT_EQ(runs.read(G::RatingFileName), c.after);
+        EXPECT_EQ(runs.read(G::OpenedAppTimesFile), c.after);
+        EXPECT_EQ(G::CurrentTimesOpened, std::stod(c.after));
+    }
+}
+
+TEST(OpenCounters, AnUnwritableStorageKeepsTheCountsInMemory)
+{
+    RatingStarts runs(RatingStarts::Storage::IsAFile);
+    runs.start();
+    EXPECT_EQ(G::CurrentTimesOpened, 1);
+    EXPECT_FALSE(runs.t().rt().files().exists(platform::Area::Storage, G::RatingFileName));
+    auto form = OpenPrompt(runs.t());
+    Press(runs.t(), *form, Answer::Never);
+    EXPECT_EQ(G::CurrentTimesOpened, 10000);
+    EXPECT_FALSE(form->visible());
+    EXPECT_FALSE(PromptMayShow());
+}

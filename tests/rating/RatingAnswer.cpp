@@ -1,0 +1,36 @@
+#include "RatingAnswer.h"
+
+#include "shell/GlobalVarContainer.h"
+
+#include <cmath>
+
+namespace rating_tests {
+
+using G = talvani::GlobalVarContainer;
+
+std::shared_ptr<talvani::ClassRatingForm> OpenPrompt(testing_support::TestRuntime& t)
+{
+    // The reader marks the run as prompted when it asks for the prompt.
+    G::ShowedRating = true;
+    auto form = std::make_shared<talvani::ClassRatingForm>();
+    t.stage().addChild(form);
+    t.advance(50);
+    return form;
+}
+
+void Press(testing_support::TestRuntime& t, talvani::ClassRatingForm& form, Answer answer)
+{
+    char const* name = answer == Answer::Ok ? "ButOk" : answer == Answer::Later ? "ButLater" : "ButNever";
+    auto button = form.BackGround->timelineChild(name);
+    if (!button)
+        return;
+    auto b = button->boundsOnStage();
+    t.tap(b.x + b.width / 2, b.y + b.height / 2);
+}
+
+bool PromptMayShow()
+{
+    return std::fmod(G::CurrentTimesOpened, G::ShowRatingEvery) == 0 && G::CurrentTimesOpened < 10000 && !G::ShowedRating;
+}
+
+}

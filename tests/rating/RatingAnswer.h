@@ -1,0 +1,20 @@
+#pragma once
+
+#include "rating/ClassRatingForm.h"
+#include "support/TestRuntime.h"
+
+#include <memory>
+
+namespace rating_tests {
+
+enum class Answer { None, Ok, Later, Never };
+
+// Opens the prompt on the stage as the reader's rule does, and lets its labels fill themselves.
+std::shared_ptr<talvani::ClassRatingForm> OpenPrompt(testing_support::TestRuntime& t);
+// Presses one of the prompt's buttons where it shows.
+void Press(testing_support::TestRuntime& t, talvani::ClassRatingForm& form, Answer answer);
+
+// The reader's rule for showing the prompt, over the shared state.
+bool PromptMayShow();
+
+}
