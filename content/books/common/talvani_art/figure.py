@@ -54,6 +54,8 @@ def figure(c, who, x, y, scale=1.0, pose="stand", expression="happy", facing="ri
     leg_len = 150 if adult else 70
     body_ry = 150 if adult else 112
     body_rx = 100 if adult else 95
+    if "girth" in who:
+        body_rx = body_rx * who["girth"]
     lift = -70 if legs == "jump" else 0
     sit_drop = {"sit": 55, "kneel": leg_len - 10}.get(legs, 0)
     body_cy = -(leg_len + body_ry - 30) + lift + sit_drop
@@ -152,10 +154,42 @@ def _body(c, who, cy, rx, ry, legs):
     if who.get("stripe"):
         c.path(f"M{-rx * 0.92},{cy + 10} Q0,{cy + 34} {rx * 0.92},{cy + 10}", stroke=who["stripe"],
                stroke_width=22)
+    _body_extras(c, who, cy, rx, ry)
     if who.get("scarf"):
         s = who["scarf"]
         c.ellipse(0, cy - ry * 0.9, rx * 0.75, 26, s, **_stroke(s))
         c.path(f"M30,{cy - ry * 0.85} l18,80 l30,-10 l-20,-72z", fill=s, **_stroke(s))
+
+
+def _body_extras(c, who, cy, rx, ry):
+    if who.get("stripes"):
+        for k in (-0.45, 0.0, 0.45):
+            half = rx * (1 - k * k) ** 0.5 * 0.96
+            c.path(f"M{-half:.1f},{cy + ry * k:.1f} Q0,{cy + ry * k + 18:.1f} {half:.1f},{cy + ry * k:.1f}",
+                   stroke=who["stripes"], stroke_width=20)
+    if who.get("checks"):
+        # Squares only where they fall inside the shirt, so no clip path is needed.
+        for gy in range(-3, 4):
+            for gx in range(-3, 4):
+                px, py = gx * rx * 0.28, cy + gy * ry * 0.28
+                if (px / (rx * 0.86)) ** 2 + ((py - cy) / (ry * 0.86)) ** 2 < 1 and (gx + gy) % 2 == 0:
+                    c.rect(px - rx * 0.1, py - ry * 0.1, rx * 0.2, ry * 0.2, who["checks"], opacity=0.55)
+    if who.get("bib"):
+        b = who["bib"]
+        c.path(f"M{-rx * 0.45},{cy + ry * 0.1} L{-rx * 0.4},{cy - ry * 0.55} L{rx * 0.4},{cy - ry * 0.55} "
+               f"L{rx * 0.45},{cy + ry * 0.1} Q{rx * 0.9},{cy + ry * 0.4} {rx * 0.85},{cy + ry * 0.75} "
+               f"Q0,{cy + ry * 1.05} {-rx * 0.85},{cy + ry * 0.75} Q{-rx * 0.9},{cy + ry * 0.4} {-rx * 0.45},{cy + ry * 0.1}Z",
+               fill=b, **_stroke(b))
+        for sx in (-1, 1):
+            c.path(f"M{sx * rx * 0.32},{cy - ry * 0.55} L{sx * rx * 0.5},{cy - ry * 0.95}", stroke=b, stroke_width=18,
+                   stroke_linecap="round")
+            c.circle(sx * rx * 0.3, cy - ry * 0.45, 10, P.YELLOW)
+    if who.get("apron"):
+        a = who["apron"]
+        c.path(f"M{-rx * 0.55},{cy - ry * 0.5} L{rx * 0.55},{cy - ry * 0.5} L{rx * 0.6},{cy - ry * 0.05} "
+               f"Q{rx * 0.85},{cy + ry * 0.4} {rx * 0.75},{cy + ry * 0.92} Q0,{cy + ry * 1.08} {-rx * 0.75},{cy + ry * 0.92} "
+               f"Q{-rx * 0.85},{cy + ry * 0.4} {-rx * 0.6},{cy - ry * 0.05}Z", fill=a, **_stroke(a))
+        c.rect(-rx * 0.3, cy + ry * 0.25, rx * 0.6, ry * 0.3, P.shade(a, 0.06), rx=12)
 
 
 def _tail(c, who, cy, ry):
@@ -181,7 +215,15 @@ def _head(c, who, cy, turn, expression):
         _hair_back(c, who)
         _ears(c, who, fur)
         c.circle(0, 0, 120, fur, **_stroke(fur))
+        if who.get("beard"):
+            b = who["beard"]
+            c.path("M-121,0 C-118,130 -60,172 0,172 C60,172 118,130 121,0 C104,40 96,66 60,84 "
+                   "C34,96 -34,96 -60,84 C-96,66 -104,40 -121,0Z", fill=b, **_stroke(b))
         with c.group(transform=f"translate({turn} 8)"):
+            if who.get("freckles"):
+                for sx in (-1, 1):
+                    for fx, fy in ((56, 24), (74, 16), (86, 30), (66, 38)):
+                        c.circle(sx * fx, fy, 4.5, who["freckles"])
             muzzle = who.get("muzzle")
             face(c, expression, muzzle=muzzle, cheeks=who.get("cheeks", P.PINK))
             if who.get("nose"):
@@ -237,6 +279,11 @@ def _hair_back(c, who):
                 c.circle(sx * 122, -22, 14, who.get("bow", P.PINK))
         if style == "bun":
             c.circle(0, -130, 52, colour, **_stroke(colour))
+    if style == "braid":
+        # One long braid over the shoulder, in links that get smaller towards the bow.
+        for k in range(6):
+            c.ellipse(112 - k * 6, 40 + k * 46, 30 - k * 2, 32, colour, **_stroke(colour))
+        c.circle(84, 314, 16, who.get("bow", P.LEAF), **_stroke(who.get("bow", P.LEAF)))
 
 
 def _hair_front(c, who):
@@ -251,6 +298,11 @@ def _hair_front(c, who):
         c.path("M-120,-20 Q-124,-60 -100,-70 M120,-20 Q124,-60 100,-70", stroke=colour, stroke_width=20,
                stroke_linecap="round")
         return
+    if style == "bob":
+        # Side locks down to the chin, over the ears.
+        for sx in (-1, 1):
+            c.path(f"M{sx * 126},-30 C{sx * 140},40 {sx * 138},92 {sx * 122},108 L{sx * 86},100 "
+                   f"C{sx * 96},60 {sx * 96},10 {sx * 84},-40Z", fill=colour, **_stroke(colour))
     # A rounded cap of hair with a soft fringe.
     c.path("M-127,5 A127,127 0 0 1 127,5 C110,-40 70,-66 24,-62 C-6,-50 -60,-70 -92,-46 C-110,-30 -120,-12 -127,5Z",
            fill=colour, **_stroke(colour))
@@ -273,6 +325,15 @@ def _hat(c, who):
     elif kind == "cap":
         c.path("M-112,-50 C-100,-140 100,-140 112,-50 Z", fill=colour, **_stroke(colour))
         c.path("M60,-58 L170,-52 Q160,-30 100,-40Z", fill=colour, **_stroke(colour))
+    elif kind == "baker":
+        c.path("M-92,-88 C-160,-150 -110,-250 -40,-220 C-20,-280 60,-280 70,-215 C140,-250 170,-150 92,-88Z",
+               fill=colour, **_stroke(colour))
+        c.rect(-96, -112, 192, 44, colour, rx=14, **_stroke(colour))
+    elif kind == "crown":
+        c.path("M-90,-92 L-100,-190 L-50,-140 L0,-205 L50,-140 L100,-190 L90,-92 Z", fill=colour,
+               **_stroke(colour))
+        for cx, cy in ((-100, -190), (0, -205), (100, -190)):
+            c.circle(cx, cy, 12, P.RED, **_stroke(P.RED))
     elif kind == "glasses":
         for sx in (-1, 1):
             c.circle(sx * 46, 3, 30, "none", stroke=colour, stroke_width=7)
