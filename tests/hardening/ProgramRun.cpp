@@ -1,0 +1,86 @@
+#include "ProgramRun.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace hardening {
+
+namespace {
+
+int decode(int raw)
+{
+    if (WIFEXITED(raw))
+        return WEXITSTATUS(raw);
+    if (WIFSIGNALED(raw))
+        return 128 + WTERMSIG(raw);
+    return -1;
+}
+
+}
+
+ProgramRun::ProgramRun(std::vector<std::string> const& args, FileSizeLimit limit)
+{
+    std::vector<char*> argv;
+    for (auto const& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    m_pid = ::fork();
+    if (m_pid != 0)
+        return;
+    // In the child: only async-signal-safe calls until exec.
+    int devnull = ::open("/dev/null", O_RDWR);
+    if (devnull >= 0) {
+        ::dup2(devnull, 1);
+        ::dup2(devnull, 2);
+    }
+    if (limit == FileSizeLimit::Tiny) {
+        rlimit r { 0, 0 };
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        // Without this the first write past the limit kills the program instead of failing.
+        ::signal(SIGXFSZ, SIG_IGN);
+    }
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
+ProgramRun::~ProgramRun()
+{
+    if (!m_status && m_pid > 0) {
+        kill();
+        wait();
+    }
+}
+
+void ProgramRun::kill()
+{
+    if (!m_status && m_pid > 0)
+        ::kill(m_pid, SIGKILL);
+}
+
+std::optional<int> ProgramRun::poll()
+{
+    if (m_status || m_pid <= 0)
+        return m_status;
+    int raw = 0;
+    if (::waitpid(m_pid, &raw, WNOHANG) == m_pid)
+        m_status = decode(raw);
+    return m_status;
+}
+
+int ProgramRun::wait()
+{
+    if (m_status)
+        return *m_status;
+    int raw = 0;
+    if (::waitpid(m_pid, &raw, 0) == m_pid)
+        m_status = decode(raw);
+    else
+        m_status = -1;
+    return *m_status;
+}
+
+}
