@@ -34,6 +34,10 @@ void clouds_main::createClouds()
     if (m_holder)
         return;
     auto& stage = rt().stage();
+    // The creator stretched the field from its drawn sky, one factor per side. Built on top of
+    // that stretch, the sky would miss the right edge of a portrait screen and the clouds would
+    // be squashed; sized from the stage itself, the field needs no stretch of its own.
+    setScale(1);
     double skyWidth = std::floor(stage.stageWidth());
     double skyHeight = std::floor(stage.stageHeight());
     m_vanishingPoint = { skyWidth / 2, skyHeight / 2 + skyMiddlePointHorizontalDeflection };
