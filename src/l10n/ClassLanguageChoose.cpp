@@ -2,6 +2,7 @@
 
 #include "l10n/Endonyms.h"
 #include "l10n/Languages.h"
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/text/FontSet.h"
 #include "shell/CustomEvent.h"
@@ -245,6 +246,10 @@ void ClassLanguageChoose::ShowForm()
         }
         Buttons.push_back(button);
     }
+    std::string shown;
+    for (auto const& code : PriorityLangCode)
+        shown += " " + code;
+    platform::log("Language form:" + shown);
 }
 
 void ClassLanguageChoose::SetLanguage(std::string const& buttonName)
@@ -259,6 +264,7 @@ void ClassLanguageChoose::SetLanguage(std::string const& buttonName)
         return;
     G::Language = PriorityLangCode[index];
     SetLang(G::Language);
+    platform::log("Language chosen: " + G::Language);
     SaveLanguage();
     CloseForm();
 }

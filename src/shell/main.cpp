@@ -6,6 +6,7 @@
 #include "music/ClassMusic.h"
 #include "music/ClassMusicLoad.h"
 #include "platform/ArtLibrary.h"
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "rating/ClassGeneral.h"
 #include "rating/ClassRatingForm.h"
@@ -56,6 +57,16 @@ void setWidthKeepingAspect(platform::DisplayObject& o, double w)
 {
     o.setWidth(w);
     o.setScaleY(o.scaleX());
+}
+
+// The title of the first book as the row shows it, so the log tells which language the row speaks.
+std::string firstTitle(std::vector<platform::ClipPtr> const& previews)
+{
+    if (previews.empty() || !previews[0])
+        return {};
+    auto details = std::dynamic_pointer_cast<platform::Clip>(previews[0]->timelineChild("Details"));
+    auto title = details ? std::dynamic_pointer_cast<platform::TextBox>(details->timelineChild("Title")) : nullptr;
+    return title ? title->text() : std::string {};
 }
 
 }
@@ -147,6 +158,7 @@ void main::EventCloseLanguageForm()
         ContinueStageInit();
     }
     UpdateTitleAllTitles();
+    platform::log("Titles: " + firstTitle(RollerMovies));
 }
 
 void main::ContinueStageInit()
@@ -194,6 +206,7 @@ void main::ContinueStageInit()
     m_musicStart = rt().setTimeout(500, [this] { musicModule->InitSounds(); });
 
     InitRoller();
+    platform::log("Main screen built");
 }
 
 void main::butLang_MouseDown()
@@ -206,6 +219,7 @@ void main::EventOpenRatingForm()
 {
     RatingForm = std::make_shared<ClassRatingForm>();
     rt().stage().addChild(RatingForm);
+    platform::log("Rating prompt opened");
 }
 
 void main::EventCloseRatingForm()
@@ -215,12 +229,14 @@ void main::EventCloseRatingForm()
     auto form = std::move(RatingForm);
     rt().stage().removeChild(form.get());
     form->Destroy();
+    platform::log("Rating prompt closed");
 }
 
 void main::EventOpenMusicLoad()
 {
     MusicLoadForm = std::make_shared<ClassMusicLoad>();
     rt().stage().addChild(MusicLoadForm);
+    platform::log("Music overlay opened");
 }
 
 void main::EventCloseMusicLoad()
@@ -230,6 +246,7 @@ void main::EventCloseMusicLoad()
     auto form = std::move(MusicLoadForm);
     rt().stage().removeChild(form.get());
     form->Destroy();
+    platform::log("Music overlay closed, " + std::to_string(static_cast<long long>(G::MusicNumberOfLoaded)) + " tracks loaded");
     auto text = rt().files().readText(platform::Area::Storage, G::MusicMuteFileName);
     if (!text || text->find('1') == std::string::npos)
         return;
@@ -237,6 +254,7 @@ void main::EventCloseMusicLoad()
     G::MuteMusicForce = true;
     if (butMusic)
         butMusic->gotoAndStop(2);
+    platform::log("Music muted by the saved choice");
 }
 
 void main::ToggleMusic()
@@ -256,6 +274,7 @@ void main::ToggleMusic()
         butMusic->gotoAndStop(1);
         text = "0";
     }
+    platform::log(text == "1" ? "Music muted" : "Music playing");
     rt().files().writeText(G::MusicMuteFileName, text);
 }
 
@@ -303,6 +322,10 @@ void main::ShowBook()
         return;
     CurrentBook->LoadImage();
     CurrentBook->setVisible(true);
+    platform::log("Book opened " + CurrentBook->BookName + ", " + std::to_string(CurrentBook->MaxPages) + " pages");
+    auto line = CurrentBook->BookText ? CurrentBook->BookText->child<platform::TextBox>("line") : nullptr;
+    if (line)
+        platform::log("Page " + std::to_string(CurrentBook->CurrentPage) + " text: " + line->text());
 }
 
 void main::ProcessTextBox(platform::TextBox* Box, std::string const& LineName)

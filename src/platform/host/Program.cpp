@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,9 @@
 namespace platform {
 
 namespace {
+
+// Taken while the program's libraries start, before main: start-up time is counted from here.
+auto const processStart = std::chrono::steady_clock::now();
 
 std::vector<std::string> systemLanguages()
 {
@@ -77,6 +81,7 @@ private:
     size_t m_nextAction = 0;
     bool m_quit = false;
     bool m_pointerDown = false;
+    bool m_firstFrameShown = false;
     std::ofstream m_logFile;
 };
 
@@ -203,6 +208,11 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
         if (m_runtime->nextFrameDue() != before) {
             m_renderer->draw(m_runtime->stage());
             SDL_RenderPresent(m_sdlRenderer);
+            if (!m_firstFrameShown) {
+                m_firstFrameShown = true;
+                auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - processStart);
+                log("First frame at " + std::to_string(ms.count()) + " ms");
+            }
         }
         double wait = m_runtime->nextFrameDue() - m_runtime->now();
         if (wait > 1)
