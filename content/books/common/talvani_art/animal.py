@@ -169,6 +169,15 @@ def _tail(c, who, rx, body_y, ry, pose):
 
 
 def _wing(c, who, x, y, far):
+    if "wing_size" in who:
+        # A foal's small wings grow from the same shoulder point as a grown unicorn's.
+        with c.group(transform=f"translate({x:.1f} {y:.1f}) scale({who['wing_size']}) translate({-x:.1f} {-y:.1f})"):
+            _wing_shape(c, who, x, y, far)
+        return
+    _wing_shape(c, who, x, y, far)
+
+
+def _wing_shape(c, who, x, y, far):
     col = who.get("wing_colour", P.WHITE)
     if far:
         col = P.shade(col, 0.08)
@@ -205,6 +214,14 @@ def _head(c, who, hx, hy, expression, flip):
             for sx in (-1, 1):
                 c.ellipse(sx * r * 1.05, -r * 0.05, r * 0.72, r * 0.9, fur, **_s(fur))
                 c.ellipse(sx * r * 1.05, -r * 0.05, r * 0.48, r * 0.64, inner, opacity=0.6)
+        if who.get("long_mane"):
+            # Strands fall from the crown down the back of the neck, one per mane colour.
+            length = who["long_mane"]
+            for i, col in enumerate(who["mane"]):
+                d = (f"M{-r * 0.2 + i * 10:.1f},{-r * 0.9:.1f} C{-r * 1.1:.1f},{-r * 0.9 + i * 20:.1f} "
+                     f"{-r * 0.8:.1f},{r * 0.3:.1f} {-r * (1.1 + i * 0.12):.1f},{r * length:.1f}")
+                c.path(d, stroke=P.shade(col), stroke_width=r * 0.36 + 6, stroke_linecap="round")
+                c.path(d, stroke=col, stroke_width=r * 0.36, stroke_linecap="round")
         if who.get("mane"):
             for i, col in enumerate(who["mane"]):
                 c.circle(-r * 0.55 + i * 24, -r * 0.8 - (i % 2) * 14, r * 0.38, col)
