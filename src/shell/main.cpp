@@ -10,6 +10,7 @@
 #include "platform/Runtime.h"
 #include "rating/ClassGeneral.h"
 #include "rating/ClassRatingForm.h"
+#include "rating/RatingArtClasses.h"
 #include "reader/ClassBook.h"
 #include "shell/CustomEvent.h"
 #include "shell/GlobalVarContainer.h"
@@ -74,6 +75,7 @@ std::string firstTitle(std::vector<platform::ClipPtr> const& previews)
 std::shared_ptr<main> main::Create()
 {
     RegisterArtClasses();
+    RegisterRatingArtClasses();
     platform::ArtLibrary::registerClass("ClassButLanguageName",
         [](platform::SymbolDef const& def) { return std::make_shared<ClassButLanguageName>(def); });
     std::shared_ptr<main> controller(new main());
