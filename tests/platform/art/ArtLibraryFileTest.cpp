@@ -127,7 +127,8 @@ TEST_F(ArtFileTest, TextBoxesCarryTheirDesignValues)
     std::vector<BoxCase> cases {
         { "LanguageNameGra", "TextBox", 284.95, 70.55, 36, "center", true, 8 },
         { "ClassButLanguageName", "NotHumans", 654.95, 65.95, 35, "left", true, 22, "_sans", false },
-        { "ClassRatingTextCanYouRateUs", "RateUs", 272.35, 59.4, 23, "center", true, 28 },
+        // The question's two lines only fit the box with lines as high as the size.
+        { "ClassRatingTextCanYouRateUs", "RateUs", 272.35, 59.4, 23, "center", true, 28, "Droid Sans Fallback", true, true },
         { "ClassRatingLabelOk", "Ok", 236.2, 61.45, 36, "center", false, 7 },
         { "ClassRatingLabelLater", "Later", 236.2, 61.45, 36, "center", false, 7 },
         { "ClassRatingLabelNever", "Never", 232.75, 61.45, 36, "center", false, 7 },
