@@ -7,7 +7,7 @@ share one set of expressions and look alike in spirit.
 from . import palette as P
 
 EXPRESSIONS = ("happy", "laugh", "sad", "cry", "surprised", "sleepy", "asleep", "worried",
-               "angry", "proud", "shy", "calm")
+               "angry", "proud", "shy", "calm", "wink")
 
 
 def face(c, expression="happy", eye_y=-5, spread=44, mouth_y=45, cheeks=P.PINK, muzzle=None, mouth=True):
@@ -29,7 +29,10 @@ def _eyes(c, expression, y, spread):
     closed_down = expression in ("asleep", "calm")
     for sx in (-1, 1):
         x = sx * spread
-        if closed_happy:
+        if expression == "wink" and sx < 0:
+            c.path(f"M{x - 16},{y + 6} Q{x},{y - 14} {x + 16},{y + 6}", stroke=P.INK, stroke_width=7,
+                   stroke_linecap="round")
+        elif closed_happy:
             c.path(f"M{x - 16},{y + 6} Q{x},{y - 14} {x + 16},{y + 6}", stroke=P.INK, stroke_width=7,
                    stroke_linecap="round")
         elif closed_down:
@@ -65,7 +68,7 @@ def _brows(c, expression, y, spread):
 
 def _mouth(c, expression, y):
     ink = dict(stroke=P.INK, stroke_width=7, stroke_linecap="round")
-    if expression in ("happy", "proud", "shy"):
+    if expression in ("happy", "proud", "shy", "wink"):
         w = 14 if expression == "shy" else 22
         c.path(f"M{-w},{y - 4} Q0,{y + 16} {w},{y - 4}", **ink)
     elif expression == "laugh":
