@@ -27,9 +27,13 @@ def forest(c, time="day", river=True, island=False):
         scenery.river(c, 1250, 1480, island=(1500, 1330) if island else None)
 
 
-def apple_island(c):
+def apple_island(c, bank=False):
     scenery.outdoors(c, horizon=760)
     scenery.river(c, 900, 1400, island=(1300, 1120))
+    if bank:
+        # The near bank on the left, so the animals stand on grass at the water's edge.
+        c.path("M0,880 C300,870 560,880 700,920 C800,1000 820,1200 900,1536 L0,1536 Z", fill=P.GRASS)
+        c.path("M700,920 C800,1000 820,1200 900,1536", stroke="#e8d29a", stroke_width=18)
     props.tree(c, 1300, 1110, 0.9, fruit="#ef5f5f", fruits=[(60, -380)])
 
 
@@ -143,23 +147,25 @@ def _10(c):
 
 @BOOK.page()
 def _11(c):
-    apple_island(c)
-    for i, (x, who) in enumerate(((260, "rabbit"), (480, "monkey"))):
-        figure(c, RABBIT if who == "rabbit" else MONKEY, x, G + 120, 0.6, "point", "surprised")
-    animal(c, ELEPHANT, 1780, G + 120, 0.45, "stand", "surprised", flip=True)
+    apple_island(c, bank=True)
+    animal(c, ELEPHANT, 590, G - 110, 0.5, "stand", "surprised")
+    bird(c, OWL, 320, G - 235, 0.45, "perch", "surprised")
+    figure(c, RABBIT, 160, G + 40, 0.8, "point", "surprised")
+    figure(c, MONKEY, 470, G + 40, 0.8, "point", "surprised")
 
 
 @BOOK.page()
 def _12(c):
-    apple_island(c)
-    figure(c, RABBIT, 500, G + 110, 0.9, "stand", "sad")
+    apple_island(c, bank=True)
+    figure(c, RABBIT, 560, G + 30, 1.15, "stand", "sad")
 
 
 @BOOK.page()
 def _13(c):
-    apple_island(c)
-    bird(c, BIRD, 1360, 700, 0.45, "flap", "worried")
-    figure(c, RABBIT, 300, G + 120, 0.55, "stand", "happy")
+    apple_island(c, bank=True)
+    bird(c, BIRD, 1360, 765, 0.6, "flap", "worried")
+    props.motion_marks(c, 1200, 640, 60)
+    figure(c, RABBIT, 380, G + 30, 0.95, "stand", "worried")
 
 
 @BOOK.page()
@@ -188,10 +194,10 @@ def _16(c):
 
 @BOOK.page("low")
 def _17(c):
-    apple_island(c)
-    animal(c, TURTLE, 800, 1190, 0.8, "swim", "happy")
-    figure(c, RABBIT, 250, 1000, 0.55, "stand", "surprised")
-    figure(c, MONKEY, 450, 1000, 0.55, "stand", "surprised")
+    apple_island(c, bank=True)
+    animal(c, TURTLE, 1000, 1200, 0.95, "swim", "happy")
+    figure(c, RABBIT, 220, G + 20, 0.85, "stand", "surprised")
+    figure(c, MONKEY, 520, G + 20, 0.85, "stand", "surprised")
 
 
 @BOOK.page()
