@@ -1,3 +1,5 @@
+#include "l10n/ClassButLanguageName.h"
+#include "rating/RatingArtClasses.h"
 #include "scenery/ClassSun.h"
 #include "scenery/clouds_main.h"
 #include "shell/main.h"
@@ -12,6 +14,9 @@ void RegisterArtClasses()
         [](platform::SymbolDef const& def) { return std::make_shared<clouds_main>(def); });
     platform::ArtLibrary::registerClass("ClassSun",
         [](platform::SymbolDef const& def) { return std::make_shared<ClassSun>(def); });
+    platform::ArtLibrary::registerClass("ClassButLanguageName",
+        [](platform::SymbolDef const& def) { return std::make_shared<ClassButLanguageName>(def); });
+    RegisterRatingArtClasses();
 }
 
 }
