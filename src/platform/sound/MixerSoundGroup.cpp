@@ -61,18 +61,12 @@ void MixerSoundGroup::play(std::string const& name)
 
 void MixerSoundGroup::ended(std::string const& name)
 {
-    auto it = m_sounds.find(name);
-    if (it == m_sounds.end())
-        return;
-    // A callback may add callbacks or play again; it runs on a copy of the list.
-    auto completions = it->second.completions;
-    for (auto& callback : completions)
-        callback();
+    m_completions.run(name);
 }
 
 void MixerSoundGroup::addCompletion(std::string const& name, std::function<void()> callback)
 {
-    m_sounds[name].completions.push_back(std::move(callback));
+    m_completions.add(name, std::move(callback));
 }
 
 void MixerSoundGroup::pauseAll()

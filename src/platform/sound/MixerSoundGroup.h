@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/SoundManager.h"
+#include "platform/sound/CompletionList.h"
 #include "platform/sound/MixerLoader.h"
 #include "platform/sound/MixerMusicChannel.h"
 
@@ -32,7 +33,6 @@ private:
         MixerMusic music;
         // Only the newest request under a name may put its track there.
         uint64_t newestRequest = 0;
-        std::vector<std::function<void()>> completions;
     };
 
     void loaded(uint64_t request, std::string const& name, MixerMusic music);
@@ -41,6 +41,7 @@ private:
     std::shared_ptr<MixerLoader> m_loader;
     std::shared_ptr<MixerMusicChannel> m_channel;
     std::map<std::string, Sound> m_sounds;
+    CompletionList m_completions;
     uint64_t m_newestRequest = 0;
     bool m_latestLoaded = false;
     bool m_latestError = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/SoundManager.h"
+#include "platform/sound/CompletionList.h"
 #include "platform/Timer.h"
 
 #include <cstdint>
@@ -33,7 +34,6 @@ private:
         bool ready = false;
         // Only the newest request under a name may put its sound there.
         uint64_t newestRequest = 0;
-        std::vector<std::function<void()>> completions;
     };
 
     void finishLoad(uint64_t request, std::string const& name, std::string const& path);
@@ -41,6 +41,7 @@ private:
 
     SilentSoundManager& m_manager;
     std::map<std::string, Sound> m_sounds;
+    CompletionList m_completions;
     std::map<uint64_t, Timer> m_loads;
     uint64_t m_newestRequest = 0;
     bool m_latestLoaded = false;
