@@ -162,10 +162,15 @@ TEST(KillTest, StorageFilesAreOldOrNewAfterSigkillAtRandomInstants)
                 if (!over && !slot.run->poll())
                     continue;
                 int status = slot.run->wait();
-                if (status == 128 + SIGKILL && over)
+                if (status == 128 + SIGKILL && over) {
                     ++tally.killed;
-                else
+                } else {
                     ++tally.endedEarly;
+                    std::ifstream log(slot.dir + ".log");
+                    std::stringstream text;
+                    text << log.rdbuf();
+                    std::cout << "run ended by itself with status " << status << ":\n" << text.str().substr(0, 4000) << '\n';
+                }
                 ++tally.runs;
                 check(slot.dir, languageValues, tally);
                 slot.run.reset();
@@ -175,7 +180,8 @@ TEST(KillTest, StorageFilesAreOldOrNewAfterSigkillAtRandomInstants)
                 seed(slot.dir);
                 slot.run = std::make_unique<hardening::ProgramRun>(std::vector<std::string> { app + "/talvani", "--headless",
                     "--install", app, "--storage", slot.dir, "--size", "640x400", "--dpi", "160", "--lang", "en-US,fr-FR,de-DE",
-                    "--main-domain", "http://127.0.0.1:9", "--stats-url", "http://127.0.0.1:9/stats", "--script", script });
+                    "--main-domain", "http://127.0.0.1:9", "--stats-url", "http://127.0.0.1:9/stats", "--script", script },
+                    hardening::FileSizeLimit::None, slot.dir + ".log");
                 slot.killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(killMs(random));
                 ++started;
                 busy = true;

@@ -21,20 +21,21 @@ int decode(int raw)
 
 }
 
-ProgramRun::ProgramRun(std::vector<std::string> const& args, FileSizeLimit limit)
+ProgramRun::ProgramRun(std::vector<std::string> const& args, FileSizeLimit limit, std::string const& output)
 {
     std::vector<char*> argv;
     for (auto const& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    char const* out = output.c_str();
     m_pid = ::fork();
     if (m_pid != 0)
         return;
     // In the child: only async-signal-safe calls until exec.
-    int devnull = ::open("/dev/null", O_RDWR);
-    if (devnull >= 0) {
-        ::dup2(devnull, 1);
-        ::dup2(devnull, 2);
+    int sink = ::open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (sink >= 0) {
+        ::dup2(sink, 1);
+        ::dup2(sink, 2);
     }
     if (limit == FileSizeLimit::Tiny) {
         rlimit r { 0, 0 };

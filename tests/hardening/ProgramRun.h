@@ -13,7 +13,7 @@ enum class FileSizeLimit { None, Tiny };
 class ProgramRun {
 public:
     // A tiny file-size limit makes every write past a few bytes fail with EFBIG, as a full disk would.
-    ProgramRun(std::vector<std::string> const& args, FileSizeLimit limit = FileSizeLimit::None);
+    ProgramRun(std::vector<std::string> const& args, FileSizeLimit limit = FileSizeLimit::None, std::string const& output = "/dev/null");
     ~ProgramRun();
     ProgramRun(ProgramRun const&) = delete;
     ProgramRun& operator=(ProgramRun const&) = delete;
