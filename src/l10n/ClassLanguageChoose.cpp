@@ -48,12 +48,6 @@ void appendUnique(std::vector<std::string>& list, std::string const& code)
         list.push_back(code);
 }
 
-void placeCentre(platform::DisplayObject& o, double cx, double cy)
-{
-    platform::Rect b = o.boundsInParent();
-    o.setPosition(o.x() + cx - (b.x + b.width / 2), o.y() + cy - (b.y + b.height / 2));
-}
-
 }
 
 ClassLanguageChoose::ClassLanguageChoose(bool Force)
@@ -216,7 +210,7 @@ void ClassLanguageChoose::ShowForm()
     form->setWidth(W);
     form->setHeight(H);
     addChild(form);
-    placeCentre(*form, W / 2, H / 2);
+    form->centreAt(W / 2, H / 2);
 
     size_t n = PriorityLangCode.size();
     double b = 0.07 * H, gap = 0.03 * H;
@@ -225,10 +219,9 @@ void ClassLanguageChoose::ShowForm()
         std::string const& code = PriorityLangCode[i];
         auto button = art.create("ClassButLanguageName");
         button->setName("ButLang_" + std::to_string(i));
-        button->setHeight(b);
-        button->setScaleX(button->scaleY());
+        button->scaleToHeight(b);
         addChild(button);
-        placeCentre(*button, W / 2, top + b / 2 + static_cast<double>(i) * (b + gap));
+        button->centreAt(W / 2, top + b / 2 + static_cast<double>(i) * (b + gap));
         std::string name = button->name();
         m_buttonReleases.push_back(button->onRelease.subscribe([this, name](platform::TouchEvent const&) { SetLanguage(name); }));
         auto gra = std::dynamic_pointer_cast<platform::Container>(button->timelineChild("Gra"));

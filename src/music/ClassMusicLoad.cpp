@@ -33,14 +33,8 @@ ClassMusicLoad::ClassMusicLoad()
 void ClassMusicLoad::setUp()
 {
     addChild(Gra);
-    auto bounds = Gra->contentBounds();
-    if (bounds.height > 0) {
-        double scale = HeightOfStage * G::_stageHeight / bounds.height;
-        Gra->setScale(scale);
-        // Centred by its drawn bounds, wherever the artwork puts its origin.
-        Gra->setPosition(G::_stageWidth / 2 - (bounds.x + bounds.width / 2) * scale,
-            G::_stageHeight / 2 - (bounds.y + bounds.height / 2) * scale);
-    }
+    Gra->scaleToHeight(HeightOfStage * G::_stageHeight);
+    Gra->centreAt(G::_stageWidth / 2, G::_stageHeight / 2);
     timer = platform::Runtime::get().setTimeout(CountRefreshMs, [this] { refreshCount(); });
     // Music loads once per run, so this is always the first loading and the "new music" line stays hidden.
     if (auto newMusic = box(*Gra, "NewMusic"))

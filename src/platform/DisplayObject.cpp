@@ -61,6 +61,25 @@ void DisplayObject::setHeight(double h)
     m_scaleY = h / natural;
 }
 
+void DisplayObject::scaleToWidth(double w)
+{
+    setWidth(w);
+    m_scaleY = m_scaleX;
+}
+
+void DisplayObject::scaleToHeight(double h)
+{
+    setHeight(h);
+    m_scaleX = m_scaleY;
+}
+
+void DisplayObject::centreAt(double x, double y)
+{
+    Rect b = boundsInParent();
+    m_x += x - (b.x + b.width / 2);
+    m_y += y - (b.y + b.height / 2);
+}
+
 Matrix DisplayObject::stageMatrix() const
 {
     Matrix m = localMatrix();

@@ -66,6 +66,12 @@ public:
     void setWidth(double w);
     void setHeight(double h);
 
+    // Uniform scaling: one side set, the other by the same factor.
+    void scaleToWidth(double w);
+    void scaleToHeight(double h);
+    // Moves the object so that the centre of its bounds lies at a point of the parent.
+    void centreAt(double x, double y);
+
     // Bounds of the content in the object's own coordinates.
     virtual Rect contentBounds() const = 0;
     Rect boundsInParent() const;

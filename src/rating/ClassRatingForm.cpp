@@ -28,13 +28,8 @@ void ClassRatingForm::setUp()
     addChild(opacity);
 
     addChild(BackGround);
-    auto bounds = BackGround->contentBounds();
-    if (bounds.height > 0) {
-        double scale = HeightOfStage * G::_stageHeight / bounds.height;
-        BackGround->setScale(scale);
-        BackGround->setPosition(G::_stageWidth / 2 - (bounds.x + bounds.width / 2) * scale,
-            G::_stageHeight / 2 - (bounds.y + bounds.height / 2) * scale);
-    }
+    BackGround->scaleToHeight(HeightOfStage * G::_stageHeight);
+    BackGround->centreAt(G::_stageWidth / 2, G::_stageHeight / 2);
 
     onPress("ButOk", &ClassRatingForm::RateApp_MouseDown);
     onPress("ButLater", &ClassRatingForm::RateLater);

@@ -94,8 +94,7 @@ void ClassBook::SetLayout()
     Shadow = createSymbol("ClassShadow");
     Shadow->setTouchEnabled(false);
     Shadow->setTouchChildren(false);
-    Shadow->setWidth(W);
-    Shadow->setScaleY(Shadow->scaleX());
+    Shadow->scaleToWidth(W);
     BookContainer->addChild(Shadow);
 
     Percent = createSymbol("ClassGetPercent");
