@@ -70,6 +70,18 @@ std::string firstTitle(std::vector<platform::ClipPtr> const& previews)
     return title ? title->text() : std::string {};
 }
 
+// The text of a box found by its path of names below a clip; empty when any step is missing.
+std::string textAt(platform::ClipPtr clip, std::initializer_list<char const*> path)
+{
+    platform::DisplayObjectPtr at = clip;
+    for (char const* name : path) {
+        auto parent = std::dynamic_pointer_cast<platform::Clip>(at);
+        at = parent ? parent->timelineChild(name) : nullptr;
+    }
+    auto box = std::dynamic_pointer_cast<platform::TextBox>(at);
+    return box ? box->text() : std::string {};
+}
+
 }
 
 std::shared_ptr<main> main::Create()
@@ -229,6 +241,9 @@ void main::EventCloseRatingForm()
     if (!RatingForm)
         return;
     auto form = std::move(RatingForm);
+    auto const& panel = form->BackGround;
+    platform::log("Rating prompt read: " + textAt(panel, { "Question", "RateUs" }) + " | " + textAt(panel, { "ButOk", "Label", "Ok" })
+        + " | " + textAt(panel, { "ButLater", "Label", "Later" }) + " | " + textAt(panel, { "ButNever", "Label", "Never" }));
     rt().stage().removeChild(form.get());
     form->Destroy();
     platform::log("Rating prompt closed");

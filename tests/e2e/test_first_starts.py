@@ -1,0 +1,154 @@
+"""A new user's first four starts in one storage dir, device en-US, the server answering "us"."""
+
+import unittest
+
+from companion_server import CompanionServer
+from e2e_case import E2eCase, MainModuleShownMs, MusicSettledMs
+from png_image import PngImage
+
+Tedi = "Tedi and the Ballon"
+Popo = "Popo and the rabbit"
+# Roller order: index 0 starts in the middle; 9, 8, 7 come in from the left as the row moves right.
+TediStepsLeftOfFirst = 3
+# The stay on a page (2500 ms) and the page picture's decode fit well within this.
+PageHoldMs = 3000
+# 16-bit stereo at 44.1 kHz.
+AudioBytesPerSecond = 44100 * 4
+
+
+def silent(samples):
+    return samples.count(0) == len(samples)
+
+
+class FirstStartsTest(E2eCase):
+    def test_four_starts_of_a_new_user(self):
+        with CompanionServer(self.app_dir, "us") as server:
+            self.first_start(server)
+            self.second_start_reads_a_book_and_refuses_the_rating(server)
+            self.third_start_mutes_the_music(server)
+            self.fourth_start_stays_muted_and_never_asks(server)
+
+    def first_start(self, server):
+        s = self.script()
+        s.screenshot(1000, "1-splash-early")
+        s.screenshot(2900, "1-splash-late")
+        s.screenshot(MainModuleShownMs, "1-chooser")
+        chosen = s.tap(MainModuleShownMs + 100, self.layout.chooser_button(1, 5))
+        s.screenshot(chosen + MusicSettledMs, "1-main")
+        s.quit(chosen + MusicSettledMs + 100)
+        run = self.start("1-first", "en-US", s, server)
+
+        # The splash holds still until its 3 s are up; the chooser replaces it.
+        early, late, chooser = (PngImage(s.shots[n]) for n in ("1-splash-early", "1-splash-late", "1-chooser"))
+        self.assertLess(early.difference(late), 2, "the splash changed before its time was up")
+        self.assertGreater(early.difference(chooser), 20, "the chooser did not replace the splash")
+
+        self.assertInOrder(run, "Language form: en es ru de fr", "Language chosen: es", "Main screen built",
+                           "Titles: " + self.catalogue.shown("es", "ClassPreviewPopoAndTheRabbit"),
+                           "Music overlay opened", "Music overlay closed, 5 tracks loaded")
+        self.assertEqual(self.stored("country.txt"), "us|en,es")
+        self.assertEqual(self.stored("lang.txt"), "es,Droid Sans Fallback,true")
+        self.assertEqual(self.stored("rating.txt"), "1")
+        self.assertEqual(self.stored("times.txt"), "1")
+        self.assertIsNone(self.stored("MusicMute.txt"))
+
+    def second_start_reads_a_book_and_refuses_the_rating(self, server):
+        pages = self.page_count(Tedi)
+        layout = self.layout
+        _, preview_y, _, preview_h = layout.preview()
+        middle = (layout.width / 2, preview_y + preview_h / 2)
+        s = self.script()
+        t = MainModuleShownMs + MusicSettledMs
+        s.screenshot(t - 100, "2-main")
+        # One preview step per drag, from the left part of the row rightwards.
+        for _ in range(TediStepsLeftOfFirst):
+            t = s.drag(t, (layout.width * 0.08, middle[1]), layout.preview_step()) + 150
+        s.screenshot(t + 100, "2-roller-at-tedi")
+        t = s.tap(t + 200, middle)
+        s.screenshot(t + PageHoldMs - 100, "2-page-1")
+        for page in range(2, pages + 1):
+            t = s.tap(t + PageHoldMs, layout.next_page())
+        s.screenshot(t + PageHoldMs - 100, "2-last-page")
+        t = s.tap(t + PageHoldMs, layout.back())
+        s.screenshot(t + 700, "2-rating")
+        t = s.tap(t + 800, layout.rating_button("ButNever"))
+        s.screenshot(t + 300, "2-after-rating")
+        s.quit(t + 400)
+        run = self.start("2-second", "en-US", s, server)
+
+        self.assertEqual(run.starting("Language form"), [], "a saved language must not bring the chooser back")
+        tedi = self.book(Tedi)
+        self.assertInOrder(run, "Main screen built", "Music overlay closed, 5 tracks loaded",
+                           f"Book opened {Tedi}, {pages} pages", "Page 1 text: " + tedi.shown("es", "Line1"),
+                           "Rating prompt opened", self.rating_labels("es"), "Rating prompt closed")
+        self.assertEqual(self.stored("rating.txt"), "10000")
+        self.assertEqual(self.stored("times.txt"), "2")
+
+        rows = server.wait_for_rows(pages)
+        self.assertEqual(len(rows), pages, rows)
+        sessions = {row[4] for row in rows}
+        self.assertEqual(len(sessions), 1, "one start is one session")
+        self.assertTrue(0 <= next(iter(sessions)) <= 999999)
+        expected = [("us", "es", "Tedi_and_the_Ballon", page, rows[0][4], 1 if page == pages else 0)
+                    for page in range(1, pages + 1)]
+        self.assertEqual(rows, expected)
+
+    def rating_labels(self, language):
+        texts = (self.catalogue.shown(language, key) for key in ("RateUs", "Ok", "Later", "Never"))
+        return "Rating prompt read: " + " | ".join(texts)
+
+    def toggle_pixels_differ(self, a, b):
+        return a.difference(b, self.layout.music_toggle_face(), step=2)
+
+    def third_start_mutes_the_music(self, server):
+        s = self.script()
+        t = MainModuleShownMs + MusicSettledMs
+        s.screenshot(t - 100, "3-music-on")
+        t = s.tap(t, self.layout.music_toggle())
+        s.screenshot(t + 200, "3-music-off")
+        s.quit(t + 2000)
+        run = self.start("3-third", "en-US", s, server, record_audio=True)
+
+        self.assertInOrder(run, "Music overlay closed, 5 tracks loaded", "Music muted")
+        self.assertNotIn("Music muted by the saved choice", run.lines)
+        self.assertEqual(self.stored("MusicMute.txt"), "1")
+        on, off = PngImage(s.shots["3-music-on"]), PngImage(s.shots["3-music-off"])
+        self.assertGreater(self.toggle_pixels_differ(on, off), 20, "the toggle did not change its picture")
+        sound = run.audio()
+        tail = sound[-AudioBytesPerSecond:]
+        self.assertFalse(silent(sound[:-2 * AudioBytesPerSecond]), "no music played before the mute")
+        self.assertTrue(silent(tail), "music still sounds after the mute")
+        self.third_start_muted_picture = off
+
+    def fourth_start_stays_muted_and_never_asks(self, server):
+        pages = self.page_count(Popo)
+        layout = self.layout
+        _, preview_y, _, preview_h = layout.preview()
+        s = self.script()
+        t = MainModuleShownMs + MusicSettledMs
+        s.screenshot(t - 100, "4-main")
+        # The first book, in the middle from the start. Only its last page needs the full stay.
+        t = s.tap(t, (layout.width / 2, preview_y + preview_h / 2))
+        for page in range(2, pages + 1):
+            t = s.tap(t + 400, layout.next_page())
+        t = s.tap(t + PageHoldMs, layout.back())
+        s.screenshot(t + 700, "4-back-on-main")
+        s.quit(t + 800)
+        run = self.start("4-fourth", "en-US", s, server, record_audio=True)
+
+        self.assertInOrder(run, "Music overlay closed, 5 tracks loaded", "Music muted by the saved choice",
+                           f"Book opened {Popo}, {pages} pages")
+        self.assertEqual(run.starting("Rating prompt"), [], "the user said never")
+        self.assertEqual(self.stored("rating.txt"), "10002")
+        self.assertEqual(self.stored("MusicMute.txt"), "1")
+        shot = PngImage(s.shots["4-main"])
+        self.assertLess(self.toggle_pixels_differ(shot, self.third_start_muted_picture), 2,
+                        "the toggle does not show the muted picture")
+        self.assertTrue(silent(run.audio()[-AudioBytesPerSecond:]), "the saved mute was not applied")
+        # The last page stayed its 2.5 s and was counted, so the prompt had its chance.
+        rows = server.wait_for_rows(self.page_count(Tedi) + 1)
+        self.assertEqual(rows[-1][2:4], ("Popo_and_the_rabbit", pages))
+
+
+if __name__ == "__main__":
+    unittest.main()
