@@ -20,20 +20,34 @@ def garden(c, time="day"):
     props.flowers(c, 60, 500, 1330, scale=0.8)
 
 
+def fluffy_in_arms(expression="happy", side=1, carrot=False):
+    """Fluffy sits on Popo's forearms at her chest, beside her face rather than in front of it."""
+
+    def draw(c, hands):
+        hx = (hands["left"][0] + hands["right"][0]) / 2
+        hy = max(hands["left"][1], hands["right"][1])
+        x = hx + side * 80
+        head = animal(c, FLUFFY, x, hy + 55, 0.6, "sit", expression, flip=side < 0, ground="held")["head"]
+        if carrot:
+            props.carrot(c, x + side * 40, head[1] + 90, 0.9, angle=side * 30)
+
+    return draw
+
+
 @BOOK.page()
 def _1(c):
     garden(c)
     props.hutch(c, 1500, 1080)
-    figure(c, POPO, 850, G, 1.15, "hold", "happy")
-    animal(c, FLUFFY, 870, G - 240, 0.8, "sit", "happy")
+    figure(c, POPO, 850, G, 1.15, "carry", "happy", hold=fluffy_in_arms())
 
 
 @BOOK.page()
 def _2(c):
     garden(c)
     props.hutch(c, 1350, 1120, scale=1.1)
-    figure(c, POPO, 650, G, 1.1, "kneel_reach", "happy")
-    props.carrot(c, 860, G - 260, 0.9, angle=-70)
+    hand = figure(c, POPO, 650, G, 1.1, "kneel_reach", "happy")["right_hand"]
+    # The carrot lies in her open hand, its tip towards Fluffy's mouth.
+    props.carrot(c, hand[0] + 10, hand[1] - 10, 0.9, angle=-70)
     animal(c, FLUFFY, 1040, G, 0.9, "sit", "happy", flip=True)
 
 
@@ -44,8 +58,9 @@ def _3(c):
     animal(c, FLUFFY, 1100, G - 60, 0.9, "jump", "laugh")
     props.speed_lines(c, 880, G - 240, 200)
     props.flowers(c, 1500, 2000, 1000, scale=0.9)
-    figure(c, POPO, 1800, 1020, 0.6, "reach", "calm", facing="left")
-    props.watering_can(c, 1700, 880)
+    # Popo waters the flowers far off with her back to the hutch, so she cannot see Fluffy go.
+    hand = figure(c, POPO, 1780, 1020, 0.6, "reach", "calm", facing="back")["right_hand"]
+    props.watering_can(c, hand[0] + 20, hand[1] + 60, scale=0.5)
 
 
 @BOOK.page()
@@ -96,9 +111,7 @@ def _8(c):
 @BOOK.page()
 def _9(c):
     garden(c)
-    figure(c, POPO, 900, G, 1.15, "kneel_hug", "laugh")
-    animal(c, FLUFFY, 960, G - 150, 0.8, "sit", "laugh", flip=True)
-    props.carrot(c, 980, G - 200, 1.1, angle=20)
+    figure(c, POPO, 900, G, 1.15, "kneel_carry", "laugh", hold=fluffy_in_arms("laugh", carrot=True))
     props.heart(c, 1180, 620, 40)
     props.heart(c, 700, 560, 30)
 
@@ -106,6 +119,7 @@ def _9(c):
 @BOOK.page()
 def _10(c):
     garden(c, "evening")
-    props.hutch(c, 1300, 1120, scale=1.1)
-    figure(c, POPO, 800, G, 1.1, "hold", "happy", facing="right")
-    animal(c, FLUFFY, 820, G - 230, 0.75, "sit", "calm")
+    # Fluffy is back inside, behind the closed gate; Popo's hand is still on it.
+    props.hutch(c, 1250, 1120, scale=1.1,
+                resident=lambda h: animal(h, FLUFFY, -70, -62, 0.42, "sit", "calm", flip=True, ground="held"))
+    figure(c, POPO, 880, G, 1.1, "reach", "happy", facing="right")

@@ -16,7 +16,8 @@ def _s(colour, width=6):
     return dict(stroke=P.shade(colour), stroke_width=width, stroke_linejoin="round")
 
 
-def animal(c, who, x, y, scale=1.0, pose="stand", expression="happy", flip=False, tilt=0.0):
+def animal(c, who, x, y, scale=1.0, pose="stand", expression="happy", flip=False, tilt=0.0, ground="floor"):
+    """`ground="held"` leaves out the shadow for an animal carried in someone's arms."""
     if pose not in POSES:
         raise ValueError(f"unknown pose {pose!r}")
     big = who.get("size", 1.0)
@@ -41,7 +42,7 @@ def animal(c, who, x, y, scale=1.0, pose="stand", expression="happy", flip=False
         head = (rx * 1.0, body_y - ry * 0.2)
     out = {}
     with c.at(x, y, scale, flip):
-        if pose not in ("swim", "fly") and lift == 0:
+        if pose not in ("swim", "fly") and lift == 0 and ground == "floor":
             c.ellipse(0, 0, rx * 1.2, 24, "#000000", opacity=0.1)
         pivot_x = -rx * 0.8 if pose == "sit" else 0
         with c.group(transform=f"rotate({rot} {pivot_x} {body_y})"):

@@ -2,7 +2,9 @@
 
 A figure is drawn with its feet at (x, y). It is about 520 units high at scale 1 (adults about
 700), faces the viewer and turns its face a little towards `facing`. `figure` returns where
-its hands, head and top are on the page, so props can be put into a hand.
+its hands, head and top are on the page, so props can be put into a hand. `hold(c, hands)` draws
+what the figure carries between its body and the arms held in front, in page units, so the arms
+wrap round it; `facing="back"` shows the back of the head for a figure turned away.
 """
 
 import math
@@ -37,6 +39,8 @@ POSES = {
     "sit_chin": (-150, -150, "sit"),
     "hips": (-8, -8, "stand"),
     "clap": (-95, -95, "sit"),
+    "carry": (-75, -25, "stand"),
+    "kneel_carry": (-75, -25, "kneel"),
 }
 
 ARM_LENGTH = 118
@@ -60,7 +64,7 @@ def figure(c, who, x, y, scale=1.0, pose="stand", expression="happy", facing="ri
     sit_drop = {"sit": 55, "kneel": leg_len - 10}.get(legs, 0)
     body_cy = -(leg_len + body_ry - 30) + lift + sit_drop
     head_cy = body_cy - body_ry - 88
-    turn = {"right": 14, "left": -14, "front": 0}[facing]
+    turn = {"right": 14, "left": -14, "front": 0, "back": 0}[facing]
     flip = False
 
     hands = {}
@@ -77,10 +81,14 @@ def figure(c, who, x, y, scale=1.0, pose="stand", expression="happy", facing="ri
                 continue  # arms held in front are drawn over the body below
             _arm(c, who, side, body_rx * 0.78, shoulder_y, hand)
         _body(c, who, body_cy, body_rx, body_ry, legs)
+        if hold:
+            # The carried thing is placed in page units; undo this group's move and scale.
+            with c.group(transform=f"scale({1 / scale:.4f}) translate({-x:.1f} {-y:.1f})"):
+                hold(c, {side: (x + p[0] * scale, y + p[1] * scale) for side, p in hands.items()})
         for side, angle in ((-1, left_arm), (1, right_arm)):
             if angle < 0:
                 _arm(c, who, side, body_rx * 0.78, shoulder_y, hands["left" if side < 0 else "right"])
-        _head(c, who, head_cy, turn, expression)
+        _head(c, who, head_cy, turn, expression, facing)
 
     def world(p):
         return (x + p[0] * scale, y + p[1] * scale)
@@ -209,12 +217,15 @@ def _tail(c, who, cy, ry):
                stroke=fur, stroke_width=22 if tail == "cat" else 8, stroke_linecap="round")
 
 
-def _head(c, who, cy, turn, expression):
+def _head(c, who, cy, turn, expression, facing="front"):
     fur = who.get("skin", who["fur"])
     with c.group(transform=f"translate(0 {cy})"):
         _hair_back(c, who)
         _ears(c, who, fur)
         c.circle(0, 0, 120, fur, **_stroke(fur))
+        if facing == "back":
+            _hair_back_view(c, who)
+            return
         if who.get("beard"):
             b = who["beard"]
             c.path("M-121,0 C-118,130 -60,172 0,172 C60,172 118,130 121,0 C104,40 96,66 60,84 "
@@ -284,6 +295,16 @@ def _hair_back(c, who):
         for k in range(6):
             c.ellipse(112 - k * 6, 40 + k * 46, 30 - k * 2, 32, colour, **_stroke(colour))
         c.circle(84, 314, 16, who.get("bow", P.LEAF), **_stroke(who.get("bow", P.LEAF)))
+
+
+def _hair_back_view(c, who):
+    style, colour = who.get("hair", (None, None))
+    if not style or style == "bald":
+        return
+    # Seen from behind, the hair covers the head down to the nape.
+    c.path("M-127,0 A127,127 0 0 1 127,0 C124,60 100,96 60,104 Q0,112 -60,104 C-100,96 -124,60 -127,0Z",
+           fill=colour, **_stroke(colour))
+    _hat(c, who)
 
 
 def _hair_front(c, who):

@@ -298,12 +298,15 @@ def fence(c, x0, x1, y, h=170, gate=None, gate_open=False, colour="#f2dcbc"):
             c.path(f"M{gate},{y - h} L{gate + 230},{y}", stroke=P.shade(P.WOOD), stroke_width=8)
 
 
-def hutch(c, x, y, open_gate=False, scale=1.0):
+def hutch(c, x, y, open_gate=False, scale=1.0, resident=None):
+    """`resident(c)` draws who sits inside, in the hutch's own units, behind the bars."""
     wood = P.WOOD
     with c.at(x, y, scale):
         c.rect(-220, -300, 440, 300, wood, rx=20, **_s(wood))
         c.path("M-260,-290 L0,-420 L260,-290 Z", fill=P.RED, **_s(P.RED))
         c.rect(-150, -230, 200, 170, "#7a5a48", rx=14)
+        if resident:
+            resident(c)
         if open_gate:
             c.path("M50,-230 L160,-210 L160,-40 L50,-60 Z", fill="none", stroke=P.WHITE, stroke_width=8)
         else:
@@ -322,11 +325,14 @@ def house(c, x, y, w=420, h=340, wall=P.CREAM, roof=P.RED, door_colour=P.BLUE, w
         c.rect(wx, y - h + 70, 90, 90, "#bfe3f5", rx=10, **_s(P.WHITE, 8))
 
 
-def watering_can(c, x, y, colour=P.BLUE):
-    c.rect(x - 60, y - 100, 120, 100, colour, rx=24, **_s(colour))
-    c.path(f"M{x + 55},{y - 70} L{x + 130},{y - 130}", stroke=colour, stroke_width=22, stroke_linecap="round")
-    for k in range(4):
-        c.circle(x + 150 + k * 12, y - 110 + k * 30, 6, "#9fd4f5")
+def watering_can(c, x, y, colour=P.BLUE, scale=1.0):
+    """Held by the handle at (x, y - 100); the spout points right and pours."""
+    with c.at(x, y, scale):
+        c.path("M-40,-100 Q0,-150 40,-100", stroke=P.shade(colour), stroke_width=16, stroke_linecap="round")
+        c.rect(-60, -100, 120, 100, colour, rx=24, **_s(colour))
+        c.path("M55,-70 L130,-130", stroke=colour, stroke_width=22, stroke_linecap="round")
+        for k in range(4):
+            c.circle(150 + k * 12, -110 + k * 30, 6 / scale ** 0.5, "#9fd4f5")
 
 
 # Sweets and teeth ------------------------------------------------------------------------
