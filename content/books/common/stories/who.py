@@ -27,14 +27,34 @@ def forest(c, time="day", river=True, island=False):
         scenery.river(c, 1250, 1480, island=(1500, 1330) if island else None)
 
 
-def apple_island(c, bank=False):
+def apple_island(c, bank=False, apple="tree"):
     scenery.outdoors(c, horizon=760)
     scenery.river(c, 900, 1400, island=(1300, 1120))
     if bank:
         # The near bank on the left, so the animals stand on grass at the water's edge.
         c.path("M0,880 C300,870 560,880 700,920 C800,1000 820,1200 900,1536 L0,1536 Z", fill=P.GRASS)
         c.path("M700,920 C800,1000 820,1200 900,1536", stroke="#e8d29a", stroke_width=18)
-    props.tree(c, 1300, 1110, 0.9, fruit="#ef5f5f", fruits=[(60, -380)])
+    props.tree(c, 1300, 1110, 0.9, fruit="#ef5f5f", fruits=[(60, -380)] if apple == "tree" else [])
+
+
+def muddy_water(c, x, y, w):
+    """Brown water stirred up round someone wading, with the river's surface over their legs."""
+    c.ellipse(x, y + 80, w / 2, 120, "#7fbfe6")
+    c.ellipse(x, y + 70, w * 0.44, 96, "#8a6040", opacity=0.92)
+    c.ellipse(x - w * 0.08, y + 40, w * 0.28, 40, "#a57a55")
+    for bx, by, r in ((-0.3, 10, 16), (0.28, 20, 12), (0.34, 0, 9), (-0.16, 60, 10), (0.1, 70, 13)):
+        c.circle(x + bx * w, y + by, r, "#c9a07a", stroke="#6e4a30", stroke_width=4)
+    props.waves(c, x - w * 0.4, x + w * 0.4, y + 170, amp=12)
+
+
+def apple_slices(c, x, y):
+    """The big red apple cut for six, on a leaf."""
+    c.ellipse(x, y, 250, 60, P.LEAF_DARK, stroke=P.shade(P.LEAF_DARK), stroke_width=6)
+    for dx in (-170, -95, 95, 170):
+        c.path(f"M{x + dx - 40},{y - 16} A40,40 0 0 0 {x + dx + 40},{y - 16} Z", fill="#fff4dc",
+               stroke="#ef5f5f", stroke_width=10, stroke_linejoin="round")
+        c.circle(x + dx, y - 2, 6, P.INK)
+    props.apple(c, x, y - 50, 1.4)
 
 
 def line_up(c, expressions=None, skip=(), y=G, scale=0.75):
@@ -56,10 +76,10 @@ def line_up(c, expressions=None, skip=(), y=G, scale=0.75):
 @BOOK.page()
 def _1(c):
     forest(c)
-    animal(c, ELEPHANT, 400, G, 0.6, "stand", "laugh")
-    figure(c, MONKEY, 760, G - 20, 0.8, "dance", "laugh")
-    bird(c, OWL, 1000, G, 0.6)
-    animal(c, TURTLE, 1250, G, 0.75, "walk", "laugh")
+    animal(c, ELEPHANT, 320, G, 0.95, "stand", "laugh")
+    figure(c, MONKEY, 830, G - 20, 0.8, "dance", "laugh")
+    bird(c, OWL, 1070, G, 0.6)
+    animal(c, TURTLE, 1300, G, 0.75, "walk", "laugh")
     bird(c, BIRD, 1450, 620, 0.55, "fly", "laugh")
     figure(c, RABBIT, 1680, G - 40, 0.8, "jump", "laugh", facing="left")
 
@@ -127,8 +147,8 @@ def _8(c):
 @BOOK.page()
 def _9(c):
     forest(c)
-    animal(c, ELEPHANT, 430, G, 0.6, "stand", "angry")
-    figure(c, MONKEY, 800, G, 0.8, "cheer", "angry")
+    animal(c, ELEPHANT, 330, G, 0.95, "stand", "angry")
+    figure(c, MONKEY, 840, G, 0.8, "cheer", "angry")
     bird(c, BIRD, 1060, 650, 0.55, "fly", "angry", flip=True)
     figure(c, RABBIT, 1320, G, 0.8, "hips", "angry", facing="left")
     animal(c, TURTLE, 1830, G + 20, 0.55, "stand", "calm", flip=True)
@@ -148,10 +168,12 @@ def _10(c):
 @BOOK.page()
 def _11(c):
     apple_island(c, bank=True)
-    animal(c, ELEPHANT, 590, G - 110, 0.5, "stand", "surprised")
-    bird(c, OWL, 320, G - 235, 0.45, "perch", "surprised")
-    figure(c, RABBIT, 160, G + 40, 0.8, "point", "surprised")
-    figure(c, MONKEY, 470, G + 40, 0.8, "point", "surprised")
+    back = animal(c, ELEPHANT, 250, 1000, 0.62, "stand", "surprised")["back"]
+    bird(c, OWL, back[0] - 30, back[1] + 12, 0.42, "perch", "surprised")
+    figure(c, RABBIT, 110, G + 60, 0.78, "point", "surprised")
+    figure(c, MONKEY, 570, G + 50, 0.78, "point", "surprised")
+    animal(c, TURTLE, 760, G + 80, 0.55, "stand", "surprised")
+    bird(c, BIRD, 640, 720, 0.45, "fly", "surprised")
 
 
 @BOOK.page()
@@ -170,17 +192,18 @@ def _13(c):
 
 @BOOK.page()
 def _14(c):
-    apple_island(c)
-    figure(c, MONKEY, 500, G + 110, 0.9, "think", "worried")
-    props.question(c, 640, 560, 140)
+    apple_island(c, bank=True)
+    props.tree(c, 240, 1000, 1.0, crown=P.LEAF_DARK)
+    c.path("M330,700 Q520,660 720,676", stroke="#b98560", stroke_width=44, stroke_linecap="round")
+    figure(c, MONKEY, 680, 672, 0.62, "reach", "worried")
+    props.question(c, 900, 560, 140)
 
 
 @BOOK.page("low")
 def _15(c):
-    apple_island(c)
-    animal(c, ELEPHANT, 700, 1260, 0.7, "stand", "worried", flip=True)
-    c.path("M380,1160 q180,40 640,0 L1020,1320 L380,1320Z", fill="#a57a55", opacity=0.65)
-    props.waves(c, 350, 1050, 1180)
+    apple_island(c, bank=True)
+    animal(c, ELEPHANT, 1050, 1250, 0.9, "stand", "worried", flip=True, tilt=-6)
+    muddy_water(c, 1030, 1120, 640)
 
 
 @BOOK.page()
@@ -209,18 +232,19 @@ def _18(c):
 
 @BOOK.page()
 def _19(c):
-    apple_island(c)
-    bird(c, BIRD, 1420, 730, 0.45, "flap", "laugh", flip=True)
-    props.apple(c, 1180, 1070, 0.9)
-    animal(c, TURTLE, 1310, 1135, 0.6, "stand", "surprised", flip=True)
+    apple_island(c, apple="fallen")
+    bird(c, BIRD, 1420, 760, 0.45, "flap", "laugh", flip=True)
+    props.motion_marks(c, 1354, 860, 50)
+    props.apple(c, 1354, 960, 0.9)
+    animal(c, TURTLE, 1200, 1135, 0.6, "stand", "surprised")
 
 
 @BOOK.page("low")
 def _20(c):
     scenery.outdoors(c, horizon=760)
     scenery.river(c, 900, 1400)
-    animal(c, TURTLE, 1000, 1160, 0.9, "swim", "happy")
-    props.apple(c, 1340, 1120, 1.0)
+    mouth = animal(c, TURTLE, 1000, 1160, 0.9, "swim", "happy")["mouth"]
+    props.apple(c, mouth[0] + 40, mouth[1] + 10, 1.0)
 
 
 @BOOK.page("low")
@@ -229,8 +253,8 @@ def _21(c):
     scenery.river(c, 900, 1400)
     for y in (980, 1080, 1260):
         props.waves(c, 200, 1900, y, amp=30)
-    animal(c, TURTLE, 1100, 1180, 0.9, "swim", "cry")
-    props.apple(c, 1450, 1140, 0.8)
+    mouth = animal(c, TURTLE, 1100, 1180, 0.9, "swim", "cry")["mouth"]
+    props.apple(c, mouth[0] + 36, mouth[1] + 10, 0.8)
 
 
 @BOOK.page()
@@ -247,24 +271,27 @@ def _22(c):
 def _23(c):
     forest(c, river=False)
     props.bush(c, 1350, G + 60, 1.8, thorns=True)
-    figure(c, MONKEY, 800, G + 60, 1.0, "reach", "happy")
-    props.apple(c, 1130, 880, 0.9)
+    hand = figure(c, MONKEY, 930, G + 60, 1.0, "reach", "happy")["right_hand"]
+    props.apple(c, hand[0] + 10, hand[1] - 30, 0.9)
 
 
 @BOOK.page()
 def _24(c):
     forest(c, river=False)
-    info = figure(c, RABBIT, 1024, G + 40, 1.0, "hold", "worried")
-    props.apple(c, 1024, info["chest"][1] + 40, 1.0)
-    figure(c, MONKEY, 400, G + 60, 0.7, "stand", "happy", facing="left")
-    bird(c, OWL, 1650, G + 60, 0.6, "perch", "happy")
+    back = animal(c, ELEPHANT, 290, G + 40, 0.8, "stand", "happy")["back"]
+    bird(c, BIRD, back[0], back[1] + 10, 0.4, "perch", "happy")
+    figure(c, MONKEY, 700, G + 60, 0.7, "stand", "happy")
+    info = figure(c, RABBIT, 1040, G + 40, 0.95, "hold", "worried")
+    props.apple(c, 1040, info["chest"][1] + 40, 1.0)
+    animal(c, TURTLE, 1380, G + 60, 0.6, "stand", "happy")
+    bird(c, OWL, 1720, G + 60, 0.75, "perch", "happy", flip=True)
 
 
 @BOOK.page()
 def _25(c):
     forest(c, river=False)
-    bird(c, OWL, 300, G, 0.7, "flap", "laugh")
-    animal(c, ELEPHANT, 850, G, 0.55, "stand", "proud", flip=True)
+    bird(c, OWL, 250, G, 0.7, "flap", "laugh")
+    animal(c, ELEPHANT, 800, G, 0.9, "stand", "proud", flip=True)
     figure(c, MONKEY, 1150, G, 0.7, "stand", "proud", facing="left")
     bird(c, BIRD, 1400, G, 0.5, "perch", "proud", flip=True)
     animal(c, TURTLE, 1700, G, 0.7, "stand", "proud", flip=True)
@@ -281,12 +308,10 @@ def _26(c):
 @BOOK.page()
 def _27(c):
     forest(c, "sunset", river=False)
-    cx = 1024
-    for i in range(6):
-        c.path(f"M{cx},{G + 40} l-40,-60 l80,0z", fill="#ef5f5f", transform=f"rotate({i * 60} {cx} {G + 20})")
-    animal(c, ELEPHANT, 430, G - 20, 0.55, "sit", "laugh")
-    figure(c, MONKEY, 760, G - 60, 0.65, "sit", "laugh")
-    bird(c, OWL, 1024, G - 130, 0.55, "perch", "laugh")
-    bird(c, BIRD, 1300, G - 80, 0.45, "perch", "laugh", flip=True)
-    animal(c, TURTLE, 1500, G + 60, 0.6, "stand", "laugh", flip=True)
-    figure(c, RABBIT, 1250, G + 120, 0.65, "sit", "laugh", facing="left")
+    animal(c, ELEPHANT, 330, G + 20, 0.8, "sit", "laugh")
+    figure(c, MONKEY, 700, G + 40, 0.7, "sit", "laugh")
+    apple_slices(c, 1024, G + 20)
+    figure(c, RABBIT, 1320, G + 40, 0.7, "sit", "laugh", facing="left")
+    bird(c, OWL, 1580, G + 30, 0.6, "perch", "laugh", flip=True)
+    animal(c, TURTLE, 1820, G + 60, 0.55, "stand", "laugh", flip=True)
+    bird(c, BIRD, 1024, 760, 0.45, "fly", "laugh")
