@@ -12,8 +12,9 @@ TEDI = dict(fur=P.PEACH, skin="#f3c9a4", ears="human", hair=("short", "#f0cf70")
             shirt=P.ORANGE, trousers=P.BLUE, shoes=P.RED)
 GRANDPA = dict(fur=P.PEACH, skin="#f3c9a4", ears="human", hair=("bald", "#f2f2f2"), hat=("glasses", P.INK),
                shirt="#a88a6a", sleeve="#a88a6a", trousers="#7a7a98", adult=True, muzzle="#fbfbfb")
-MAN = dict(fur=P.PEACH, skin="#e6b08a", ears="human", hair=("short", "#e8c860"), shirt="#7fa8e0", trousers="#6f8fc8",
-           adult=True)
+MAN = dict(fur=P.PEACH, skin="#e6b08a", ears="human", hair=("short", "#e8c860"), shirt=P.WHITE, sleeve=P.WHITE,
+           bib="#5f86c8", trousers="#5f86c8", hat=("straw", "#f2d27a"), adult=True)
+APPLES = [(-150, -420), (140, -440), (-60, -560), (60, -330), (-200, -330)]
 KID = dict(fur=P.PEACH, skin="#c98e68", ears="human", hair=("pigtails", "#3a3038"), dress=P.TEAL, bow=P.YELLOW)
 DUCK = dict(kind="duck", body=P.WHITE)
 G = scenery.GROUND
@@ -57,7 +58,8 @@ def _3(c):
     park(c)
     t = figure(c, TEDI, 900, G + 40, 1.1, "run", "laugh")
     props.balloon(c, 620, 420, t["left_hand"], P.RED, 120)
-    figure(c, GRANDPA, 1600, G, 0.85, "stand", "happy", facing="left")
+    g = figure(c, GRANDPA, 1600, G, 0.85, "stand", "happy", facing="left")
+    stick(c, g["right_hand"], 150)
 
 
 @BOOK.page()
@@ -72,9 +74,9 @@ def _4(c):
 @BOOK.page("high")
 def _5(c):
     park(c)
-    props.balloon(c, 1450, 460, (1350, 700), P.RED, 100)
-    figure(c, TEDI, 700, G + 40, 1.1, "think", "worried")
-    props.notes(c, 900, 640, P.ORANGE)
+    props.balloon(c, 1450, 400, (1380, 640), P.RED, 100)
+    props.motion_marks(c, 1450, 540, 50)
+    figure(c, TEDI, 700, G + 40, 1.1, "cheer", "surprised")
 
 
 @BOOK.page()
@@ -129,34 +131,33 @@ def _11(c):
     stick(c, g["right_hand"], 250, up=True)
 
 
-@BOOK.page("high")
+# Mid focus keeps the whole ladder in view, feet and all.
+@BOOK.page()
 def _12(c):
     park(c)
-    props.tree(c, 1024, G + 20, 1.6)
-    c.path("M1500,1180 L1250,420 M1600,1180 L1350,420", stroke=P.WOOD, stroke_width=22)
-    for k in range(8):
-        y = 1120 - k * 95
-        c.line(1480 - k * 31, y, 1580 - k * 31, y, P.WOOD, 16)
-    figure(c, MAN, 1400, 820, 0.7, "reach", "happy")
-    c.path("M1300,500 C1340,470 1380,440 1420,420", stroke="#c69468", stroke_width=0)
-    c.ellipse(1730, 1140, 120, 60, P.WOOD, stroke=P.shade(P.WOOD), stroke_width=6)
-    for dx in (-60, 0, 60):
-        c.circle(1730 + dx, 1100, 34, "#ef5f5f")
+    props.tree(c, 1024, G + 20, 1.6, fruit="#ef5f5f", fruits=APPLES)
+    props.balloon(c, 1200, 470, (1180, 720), P.RED, 90)
+    steps = props.ladder(c, (1560, G + 20), (1330, 520), 170, 9)
+    figure(c, MAN, steps[3][0], steps[3][1] + 6, 0.72, "reach_left", "happy", facing="left")
+    props.fruit_basket(c, 1820, G + 30, scale=0.9)
 
 
 @BOOK.page()
 def _13(c):
     park(c)
     props.tree(c, 1700, G - 20, 1.0)
-    m = figure(c, MAN, 1150, G + 40, 1.05, "reach", "happy", facing="left")
-    c.ellipse(1450, G + 40, 120, 60, P.WOOD)
+    props.fruit_basket(c, 1460, G + 50, scale=0.9)
+    m = figure(c, MAN, 1130, G + 40, 1.0, "reach_left", "happy", facing="left")
     t = figure(c, TEDI, 700, G + 60, 1.05, "cheer", "laugh")
-    props.balloon(c, 820, 420, t["right_hand"], P.RED, 110)
+    props.balloon(c, 860, 420, t["right_hand"], P.RED, 110)
+    c.path(f"M{m['left_hand'][0]:.0f},{m['left_hand'][1]:.0f} Q{(m['left_hand'][0] + 860) / 2:.0f},{m['left_hand'][1] - 120:.0f} 855,560",
+           stroke="#8a7a8a", stroke_width=4)
 
 
 @BOOK.page()
 def _14(c):
     park(c, "sunset")
     g = figure(c, GRANDPA, 1200, G + 40, 1.0, "walk", "happy", facing="left")
+    stick(c, g["right_hand"], 180)
     t = figure(c, TEDI, 880, G + 60, 1.0, "walk", "laugh")
     props.balloon(c, 720, 400, t["left_hand"], P.RED, 110)

@@ -21,6 +21,8 @@ POSES = {
     "hold": (-40, -40, "stand"),
     "hug": (-70, -70, "stand"),
     "reach": (18, 100, "stand"),
+    "reach_left": (100, 18, "stand"),
+    "climb": (150, 40, "walk"),
     "point": (18, 110, "stand"),
     "open": (75, 75, "stand"),
     "walk": (35, -15, "walk"),
@@ -350,6 +352,10 @@ def _hat(c, who):
         c.path("M-92,-88 C-160,-150 -110,-250 -40,-220 C-20,-280 60,-280 70,-215 C140,-250 170,-150 92,-88Z",
                fill=colour, **_stroke(colour))
         c.rect(-96, -112, 192, 44, colour, rx=14, **_stroke(colour))
+    elif kind == "straw":
+        c.ellipse(0, -92, 190, 34, colour, **_stroke(colour))
+        c.path("M-96,-96 C-92,-190 92,-190 96,-96Z", fill=colour, **_stroke(colour))
+        c.path("M-94,-112 Q0,-98 94,-112", stroke=P.RED, stroke_width=16)
     elif kind == "crown":
         c.path("M-90,-92 L-100,-190 L-50,-140 L0,-205 L50,-140 L100,-190 L90,-92 Z", fill=colour,
                **_stroke(colour))

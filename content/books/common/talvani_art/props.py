@@ -316,6 +316,37 @@ def hutch(c, x, y, open_gate=False, scale=1.0, resident=None):
         c.rect(190, -20, 60, 20, P.shade(wood), rx=6)
 
 
+def ladder(c, foot, top, width=150, rungs=9):
+    """A wooden ladder standing at `foot` (the middle of its feet) and leaning at `top`."""
+    (fx, fy), (tx, ty) = foot, top
+    wood = P.WOOD
+    for side in (-1, 1):
+        d = f"M{fx + side * width / 2},{fy} L{tx + side * width * 0.4},{ty}"
+        c.path(d, stroke=P.shade(wood), stroke_width=34, stroke_linecap="round")
+        c.path(d, stroke=wood, stroke_width=24, stroke_linecap="round")
+    steps = []
+    for k in range(1, rungs + 1):
+        t = k / (rungs + 1)
+        cx, cy = fx + (tx - fx) * t, fy + (ty - fy) * t
+        half = width / 2 * (1 - 0.2 * t)
+        c.line(cx - half, cy, cx + half, cy, P.shade(wood), 24)
+        c.line(cx - half, cy, cx + half, cy, wood, 14)
+        steps.append((cx, cy))
+    return steps
+
+
+def fruit_basket(c, x, y, fruit="#ef5f5f", count=5, scale=1.0):
+    """A woven basket heaped with fruit, standing at (x, y)."""
+    straw = "#d9a877"
+    with c.at(x, y, scale):
+        for k in range(count):
+            c.circle(-70 + k * 140 / max(count - 1, 1), -96 - (k % 2) * 26, 36, fruit, **_s(fruit))
+        c.path("M-130,-100 L130,-100 L100,0 L-100,0 Z", fill=straw, **_s(straw))
+        for yy in (-70, -38):
+            c.line(-116, yy, 116, yy, P.shade(straw, 0.12), 6)
+        c.path("M-120,-100 Q0,-250 120,-100", stroke=P.shade(straw), stroke_width=14)
+
+
 def house(c, x, y, w=420, h=340, wall=P.CREAM, roof=P.RED, door_colour=P.BLUE, windows=2):
     c.rect(x - w / 2, y - h, w, h, wall, rx=14, **_s(wall))
     c.path(f"M{x - w / 2 - 40},{y - h + 10} L{x},{y - h - w * 0.45} L{x + w / 2 + 40},{y - h + 10} Z", fill=roof, **_s(roof))
