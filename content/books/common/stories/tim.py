@@ -2,7 +2,7 @@
 
 from talvani_art import palette as P, props, scenery
 from talvani_art.book import Book
-from talvani_art.figure import figure
+from talvani_art.figure import figure, measure
 
 BOOK = Book("Tim is going to Kindergarten")
 
@@ -20,6 +20,22 @@ KIDS = [dict(fur=P.PEACH, skin=s, ears="human", hair=(h, hc), shirt=sh, trousers
                              ("#b47a58", "short", "#3a3038", P.PINK))]
 TEDDY = dict(fur=P.BROWN, belly="#e6c6a0", ears="bear", muzzle="#ecd2b0", nose="#6b4a4a")
 G = scenery.GROUND
+
+
+def with_mom(c, mom_x, side, expression, mom_expression="happy", y=G + 80, tim_facing="right"):
+    """Tim stands at Mom's `side` with his hand in hers; he is placed where her hand reaches."""
+    mom_pose, tim_pose, tim_hand = ("hand_left", "reach", "right_hand") if side == "left" else \
+        ("hand_right", "reach_left", "left_hand")
+    mom_hand = measure(MOM, mom_x, y, 1.05, mom_pose)[f"{side}_hand"]
+    offset = measure(TIM, 0, y, 1.1, tim_pose)[tim_hand][0]
+    figure(c, TIM, mom_hand[0] - offset, y, 1.1, tim_pose, expression, facing=tim_facing)
+    figure(c, MOM, mom_x, y, 1.05, mom_pose, mom_expression, facing=side)
+
+
+def teddy_in_arms(c, hands):
+    # Small enough to sit under Tim's chin, so his face stays in view.
+    x = (hands["left"][0] + hands["right"][0]) / 2
+    figure(c, TEDDY, x + 70, hands["left"][1] + 80, 0.42, "stand", "calm")
 
 
 def kindergarten(c):
@@ -53,32 +69,30 @@ def _1(c):
 def _2(c):
     scenery.room(c, wall="#e6f0fb")
     props.door(c, 1650, 1080, 300, 640, P.WOOD)
-    figure(c, MOM, 1400, G, 1.1, "reach", "happy", facing="left")
-    figure(c, TIM, 700, G + 40, 1.2, "sit_hold", "happy")
-    props.shoes(c, 640, G + 30, P.RED)
-    props.backpack(c, 340, G + 30, P.LEAF)
+    # New red shoes on, the little backpack on his back, his hand in Mom's.
+    props.backpack(c, 860, G - 150, P.LEAF, scale=1.1)
+    with_mom(c, 1250, "left", "happy", y=G + 40)
 
 
 @BOOK.page()
 def _3(c):
     kindergarten(c)
-    figure(c, MOM, 420, G + 80, 1.05, "stand", "happy")
-    figure(c, TIM, 600, G + 80, 1.1, "hold", "worried", facing="left")
+    with_mom(c, 420, "right", "worried", tim_facing="left")
 
 
 @BOOK.page()
 def _4(c):
     kindergarten(c)
     figure(c, ANNA, 1250, G + 60, 1.0, "wave", "laugh", facing="left")
-    figure(c, TIM, 540, G + 80, 1.05, "shy", "shy", facing="right")
-    figure(c, MOM, 420, G + 90, 1.05, "stand", "happy")
+    with_mom(c, 380, "right", "shy")
 
 
 @BOOK.page()
 def _5(c):
     playroom(c)
-    figure(c, MOM, 800, G, 1.0, "kneel_hug", "calm")
-    figure(c, TIM, 900, G + 20, 1.0, "hug", "calm", facing="left")
+    figure(c, TIM, 940, G + 20, 1.0, "hug", "calm", facing="left")
+    figure(c, MOM, 740, G, 1.0, "kneel_hug", "calm")
+    props.heart(c, 850, 560, 36)
     figure(c, ANNA, 1500, G, 1.0, "stand", "happy", facing="left")
 
 
@@ -87,17 +101,18 @@ def _6(c):
     playroom(c)
     props.ball(c, 1300, G + 60, 60, P.BLUE)
     props.blocks(c, 1550, G + 60, 2)
-    figure(c, TIM, 500, G + 40, 1.2, "sit_hold", "sad")
-    figure(c, TEDDY, 510, G - 170, 0.42, "stand", "calm")
+    # The corner of the room: the wall's edge right behind him.
+    c.rect(60, 0, 14, G - 120, P.shade("#fff0d8", 0.08))
+    figure(c, TIM, 330, G + 40, 1.2, "sit_hold", "sad", hold=teddy_in_arms)
 
 
 @BOOK.page()
 def _7(c):
     playroom(c)
-    figure(c, TIM, 600, G + 40, 1.2, "sit_hold", "surprised", facing="right")
-    figure(c, TEDDY, 610, G - 170, 0.42, "stand", "happy")
-    info = figure(c, LILY, 1250, G + 40, 1.2, "reach", "happy", facing="left")
-    props.blocks(c, info["right_hand"][0] - 250, info["right_hand"][1] + 40, 2, 70)
+    figure(c, TIM, 600, G + 40, 1.2, "sit_hold", "surprised", facing="right", hold=teddy_in_arms)
+    info = figure(c, LILY, 1250, G + 40, 1.2, "reach_left", "happy", facing="left")
+    hand = info["left_hand"]
+    props.blocks(c, hand[0], hand[1] + 30, 2, 70)
 
 
 @BOOK.page()
@@ -121,10 +136,10 @@ def _9(c):
 @BOOK.page()
 def _10(c):
     playroom(c)
-    top = props.table(c, 1024, G + 40, 900, 260)
-    figure(c, TIM, 760, G + 120, 1.15, "sit_hold", "happy", facing="right")
-    figure(c, LILY, 1290, G + 120, 1.15, "sit_hold", "happy", facing="left")
-    c.rect(574, top, 900, 40, P.WOOD, rx=16, stroke=P.shade(P.WOOD), stroke_width=6)
+    # The little table stands below their chins, so both faces show over it.
+    figure(c, TIM, 760, G + 20, 1.15, "sit_hold", "happy", facing="right")
+    figure(c, LILY, 1290, G + 20, 1.15, "sit_hold", "happy", facing="left")
+    top = props.table(c, 1024, G + 80, 900, 190)
     props.bowl(c, 860, top)
     props.bowl(c, 1190, top, P.PINK)
 
@@ -132,9 +147,9 @@ def _10(c):
 @BOOK.page()
 def _11(c):
     scenery.outdoors(c)
-    info = props.slide(c, 1000, G + 40, 1.5)
-    figure(c, LILY, info["top"][0], info["top"][1] + 20, 0.8, "wave", "laugh")
-    figure(c, TIM, info["mid"][0] + 120, info["mid"][1] + 240, 0.95, "cheer", "laugh", facing="right")
+    info = props.slide(c, 1000, G + 40, 1.25)
+    figure(c, LILY, info["top"][0], info["top"][1] + 20, 0.75, "wave", "laugh")
+    figure(c, TIM, info["mid"][0] + 40, info["mid"][1] + 60, 0.8, "sit_wave", "laugh", facing="right")
 
 
 @BOOK.page()

@@ -22,6 +22,8 @@ POSES = {
     "hug": (-70, -70, "stand"),
     "reach": (18, 100, "stand"),
     "reach_left": (100, 18, "stand"),
+    "hand_left": (12, 18, "stand"),
+    "hand_right": (18, 12, "stand"),
     "climb": (150, 40, "walk"),
     "point": (18, 110, "stand"),
     "open": (75, 75, "stand"),
@@ -102,6 +104,12 @@ def figure(c, who, x, y, scale=1.0, pose="stand", expression="happy", facing="ri
         "top": world((0, head_cy - 150)),
         "chest": world((0, body_cy - 20)),
     }
+
+
+def measure(who, x, y, scale=1.0, pose="stand"):
+    """Where a figure's hands and head would be, without drawing it."""
+    from .canvas import Canvas
+    return figure(Canvas(), who, x, y, scale, pose)
 
 
 def _arm_end(side, angle, sx, sy):
