@@ -130,8 +130,9 @@ def _11(c):
 def _12(c):
     scenery.outdoors(c)
     props.fence(c, 0, 2048, 980, 160, gate=1540, gate_open=True)
+    # The school bag is on his back, so it goes in before him.
+    props.backpack(c, 1730, 920, P.YELLOW, 0.9)
     figure(c, LEO, 1650, 1040, 1.05, "walk", "happy", facing="left")
-    props.backpack(c, 1770, 820, P.YELLOW, 0.9)
     animal(c, MINI, 600, G + 80, 1.1, "lie", "surprised")
 
 
@@ -147,9 +148,9 @@ def _13(c):
 @BOOK.page()
 def _14(c):
     garden(c)
-    figure(c, LEO, 1300, G + 60, 1.3, "stand", "happy", facing="left")
-    props.ball(c, 1000, G + 60, 60)
-    animal(c, MINI, 650, G + 60, 1.1, "stand", "laugh")
+    figure(c, LEO, 1320, G + 60, 1.3, "stand", "happy", facing="left")
+    props.ball(c, 1150, G + 60, 60)
+    animal(c, MINI, 820, G + 60, 1.1, "stand", "laugh")
 
 
 @BOOK.page()
@@ -164,9 +165,12 @@ def _15(c):
 @BOOK.page()
 def _16(c):
     garden(c)
-    props.tree(c, 1100, 1100, 1.4)
-    figure(c, LEO, 1420, G, 1.1, "shy", "laugh", facing="left")
-    animal(c, MINI, 700, G + 60, 1.0, "stand", "surprised")
+    # Leo hides behind the trunk; only his face and one side peek out.
+    props.tree(c, 1100, G - 20, 1.6)
+    figure(c, LEO, 1215, G - 20, 1.1, "shy", "laugh", facing="left")
+    props.trunk_front(c, 1100, G - 20, 1.6)
+    props.motion_marks(c, 1420, 640, 50)
+    animal(c, MINI, 650, G + 60, 1.0, "stand", "happy")
 
 
 @BOOK.page()

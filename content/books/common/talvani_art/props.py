@@ -10,11 +10,14 @@ def _s(colour, width=6):
 
 
 # Nature ---------------------------------------------------------------------------------
+TRUNK = "M-40,0 Q-30,-200 -26,-330 L26,-330 Q30,-200 40,0 Z"
+
+
 def tree(c, x, y, scale=1.0, crown=P.LEAF, fruit=None, fruits=()):
     trunk = "#b98560"
     with c.at(x, y, scale):
         c.ellipse(0, 0, 150, 26, "#000000", opacity=0.08)
-        c.path("M-40,0 Q-30,-200 -26,-330 L26,-330 Q30,-200 40,0 Z", fill=trunk, **_s(trunk))
+        c.path(TRUNK, fill=trunk, **_s(trunk))
         for cx, cy, r in ((-120, -400, 130), (110, -410, 130), (0, -520, 160), (-60, -340, 110), (70, -340, 110)):
             c.circle(cx, cy, r, crown, **_s(crown))
         c.circle(-40, -540, 60, P.light(crown, 0.3), opacity=0.6)
@@ -22,6 +25,13 @@ def tree(c, x, y, scale=1.0, crown=P.LEAF, fruit=None, fruits=()):
             c.circle(fx, fy, 30, fruit or P.RED, **_s(fruit or P.RED))
             c.path(f"M{fx},{fy - 28} q6,-16 16,-20", stroke="#8a6a4a", stroke_width=5)
     return {"branch": (x + 150 * scale, y - 360 * scale), "top": (x, y - 680 * scale)}
+
+
+def trunk_front(c, x, y, scale=1.0):
+    """The trunk of `tree` again, for someone who stands behind it but in front of its leaves."""
+    with c.at(x, y, scale):
+        # Only up to where the lowest leaves hang, so the leaves still seem to grow over it.
+        c.path("M-40,0 Q-31,-160 -29,-236 Q0,-250 29,-236 Q31,-160 40,0 Z", fill="#b98560", **_s("#b98560"))
 
 
 def bush(c, x, y, scale=1.0, colour=P.LEAF_DARK, thorns=False, flowers=None):
