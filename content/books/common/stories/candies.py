@@ -64,12 +64,10 @@ def _1(c):
 @BOOK.page()
 def _2(c):
     kitchen(c)
-    top = props.table(c, 1024, G + 60, 900, 200)
-    figure(c, NORA, 760, G + 120, 1.1, "reach", "worried")
-    m = figure(c, MOM, 1400, G + 40, 1.0, "reach", "happy", facing="left")
-    c.rect(574, top, 900, 40, P.WOOD, rx=16, stroke=P.shade(P.WOOD), stroke_width=6)
-    jar(c, 950, top, 0.6)
-    props.apple(c, m["left_hand"][0] - 30, m["left_hand"][1] - 10, 1.0)
+    figure(c, NORA, 760, G + 40, 1.1, "reach", "worried")
+    m = figure(c, MOM, 1400, G + 40, 1.0, "reach_left", "happy", facing="left")
+    props.table(c, 1024, G + 80, 900, 170)
+    props.apple(c, m["left_hand"][0] - 10, m["left_hand"][1] - 36, 1.0)
 
 
 @BOOK.page("low")
@@ -107,8 +105,10 @@ def _6(c):
         c.rect(wx, 220, 480, 420, "#bfe3f5", rx=30, stroke="#e8e0d0", stroke_width=20)
         props.tree(c, wx + 240, 680, 0.6)
     c.rect(700, 900, 700, 260, P.RED, rx=40, stroke=P.shade(P.RED), stroke_width=8)
-    n = figure(c, NORA, 1050, G + 40, 1.05, "sit_hold", "laugh")
-    c.rect(980, 940, 130, 140, "#e8c89a", rx=10)
+    n = figure(c, NORA, 1050, G + 40, 1.05, "sit_wave", "laugh")
+    # The bag of sweets sits in her lap, below her chin; one candy is in her hand.
+    c.rect(960, 1050, 150, 110, "#e8c89a", rx=14, stroke=P.shade("#e8c89a"), stroke_width=6)
+    props.candy(c, n["right_hand"][0], n["right_hand"][1] - 30, P.PINK, 0.7)
 
 
 @BOOK.page()
@@ -116,16 +116,18 @@ def _7(c):
     bedroom(c, night=True)
     props.window(c, 1500, 200, 380, 320, night=True, curtains=P.YELLOW)
     figure(c, NORA_PJ, 900, G + 40, 1.35, "think", "cry")
-    c.text_el("text", "Ouch!", x=1350, y=560, font_size=120, font_family="Noto Sans, sans-serif",
-              font_weight="bold", fill=P.ROSE)
+    # A sore little tooth says "Ouch!" without a word, so the picture suits every language.
+    props.tooth(c, 1300, 640, 0.7, "cry", sore=True)
+    props.motion_marks(c, 1130, 560, 50)
 
 
 @BOOK.page()
 def _8(c):
     bedroom(c, night=True)
-    info = props.bed(c, 1000, G + 60, 900)
-    figure(c, MOM, 1050, info["top"] + 80, 0.85, "hug", "calm")
-    figure(c, NORA_PJ, 900, info["top"] + 100, 0.8, "hug", "sad")
+    info = props.bed(c, 900, G + 60, 900)
+    figure(c, NORA_PJ, 1200, info["top"] + 30, 0.9, "sit_hold", "sad")
+    figure(c, MOM, 1470, G + 40, 0.95, "kneel_hug", "calm", facing="left")
+    props.heart(c, 1340, 560, 36)
 
 
 @BOOK.page()
@@ -168,25 +170,27 @@ def _12(c):
 @BOOK.page()
 def _13(c):
     dentist(c)
-    d = figure(c, DOCTOR, 1250, G + 40, 1.0, "reach", "happy", facing="left")
-    props.toothbrush(c, 1000, 800, P.LEAF, 0.9, angle=-10)
+    d = figure(c, DOCTOR, 1250, G + 40, 1.0, "reach_left", "happy", facing="left")
     figure(c, NORA, 750, G + 60, 1.1, "reach", "laugh")
+    hand = d["left_hand"]
+    props.toothbrush(c, hand[0], hand[1], P.LEAF, 0.9, angle=-10)
 
 
 @BOOK.page()
 def _14(c):
     kitchen(c)
-    n = figure(c, NORA, 850, G + 60, 1.1, "hold", "proud")
-    jar(c, 1060, n["right_hand"][1] + 80, 0.55)
-    figure(c, MOM, 1400, G + 40, 1.0, "reach", "laugh", facing="left")
+    n = figure(c, NORA, 850, G + 60, 1.1, "reach", "proud")
+    figure(c, MOM, 1400, G + 40, 1.0, "reach_left", "laugh", facing="left")
+    hand = n["right_hand"]
+    jar(c, hand[0] + 40, hand[1] + 90, 0.55)
 
 
 @BOOK.page()
 def _15(c):
     kitchen(c)
-    top = props.table(c, 1024, G + 60, 900, 200)
-    figure(c, NORA, 1024, G + 120, 1.15, "sit_hold", "laugh")
-    c.rect(574, top, 900, 40, P.WOOD, rx=16, stroke=P.shade(P.WOOD), stroke_width=6)
+    # The table stands below her chin, so her face shows over the plate.
+    figure(c, NORA, 1024, G - 10, 1.15, "sit_hold", "laugh")
+    top = props.table(c, 1024, G + 80, 900, 150)
     c.ellipse(1024, top - 10, 220, 40, P.WHITE, stroke=P.shade(P.WHITE), stroke_width=6)
     props.apple(c, 930, top - 50, 0.8)
     props.carrot(c, 1060, top - 40, 0.8, angle=-80)
@@ -209,9 +213,8 @@ def _16(c):
 @BOOK.page()
 def _17(c):
     kitchen(c)
-    top = props.table(c, 1024, G + 60, 900, 200)
-    n = figure(c, NORA, 1024, G + 120, 1.15, "sit_wave", "happy")
-    c.rect(574, top, 900, 40, P.WOOD, rx=16, stroke=P.shade(P.WOOD), stroke_width=6)
+    n = figure(c, NORA, 1024, G + 20, 1.15, "sit_wave", "happy")
+    top = props.table(c, 1024, G + 80, 900, 170)
     props.candy(c, n["right_hand"][0], n["right_hand"][1] - 20, P.PINK, 0.7)
     props.toothbrush(c, 1350, top - 20, P.LEAF, 0.6)
 
