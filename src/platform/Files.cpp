@@ -60,7 +60,9 @@ std::optional<std::vector<uint8_t>> Files::readBytes(Area area, std::string cons
 bool Files::writeText(std::string const& relative, std::string const& text) const
 {
     std::string target = path(Area::Storage, relative);
-    std::string temp = target + ".tmp-" + std::to_string(::getpid());
+    // One fixed temporary name per file: a write cut short by a crash leaves at most one, and the
+    // next write of the same file reuses it.
+    std::string temp = target + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;

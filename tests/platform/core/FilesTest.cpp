@@ -31,7 +31,7 @@ TEST(Files, FailedWriteLeavesTheOldFileWhole)
     auto& f = t.rt().files();
     ASSERT_TRUE(f.writeText("times.txt", "41"));
     // A folder where the temporary file must go makes the write fail even for root.
-    std::filesystem::create_directories(t.storageDir() + "times.txt.tmp-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(t.storageDir() + "times.txt.tmp");
     EXPECT_FALSE(f.writeText("times.txt", "42"));
     EXPECT_EQ(f.readText(Area::Storage, "times.txt").value(), "41");
 }
