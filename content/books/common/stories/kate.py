@@ -82,8 +82,9 @@ def _2(c):
 @BOOK.page()
 def _3(c):
     bedroom(c)
-    figure(c, DAD, 1080, G + 40, 1.05, "kneel_hug", "calm", facing="left")
-    figure(c, KATE, 900, G + 50, 1.05, "hug", "shy", facing="right")
+    # Side by side, close enough to hug, with both faces clear of each other.
+    figure(c, DAD, 1150, G + 40, 1.05, "kneel_hug", "calm", facing="left")
+    figure(c, KATE, 860, G + 50, 1.05, "hug", "shy", facing="right")
     props.heart(c, 990, 330, 44)
     props.heart(c, 1200, 400, 30)
 
