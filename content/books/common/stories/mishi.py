@@ -26,10 +26,10 @@ def bedroom(c, night=True, lamp=False):
         props.moon(c, 300, 720, 70)
 
 
-def in_bed(c, who, expression, x=1000, y=G + 80, sit_up=False, pose="hold", extra=None):
+def in_bed(c, who, expression, x=1000, y=G + 80, sit_up=False, pose="hold", extra=None, hold=None):
     info = props.bed(c, x, y, 900)
     if sit_up:
-        figure(c, who, info["pillow"][0] + 120, info["top"] + 60, 0.85, pose, expression)
+        figure(c, who, info["pillow"][0] + 120, info["top"] + 60, 0.85, pose, expression, hold=hold)
         props.blanket(c, info)
     else:
         with c.at(info["pillow"][0] + 30, info["pillow"][1] + 20, 0.9, rotate=-80):
@@ -38,6 +38,12 @@ def in_bed(c, who, expression, x=1000, y=G + 80, sit_up=False, pose="hold", extr
     if extra:
         extra(info)
     return info
+
+
+def bunny_in_arms(c, hands):
+    # Held at his side above the blanket, so his sleepy face and Bunny both stay in view.
+    x = (hands["left"][0] + hands["right"][0]) / 2
+    figure(c, BUNNY, x + 105, hands["left"][1] - 10, 0.34, "stand", "calm")
 
 
 @BOOK.page()
@@ -49,9 +55,10 @@ def _1(c):
 @BOOK.page()
 def _2(c):
     scenery.room(c, wall="#dff2f5", floor="#cfe8ee")
+    # Mishi sits deep in the tub with his head above the bubbles; the tub's front hides the rest.
+    figure(c, MISHI, 1024, 990, 1.0, "cheer", "laugh")
     c.path("M450,900 L1600,900 Q1600,1250 1350,1250 L700,1250 Q450,1250 450,900Z", fill=P.WHITE,
            stroke=P.shade(P.WHITE), stroke_width=8)
-    figure(c, MISHI, 1024, 1150, 1.0, "cheer", "laugh")
     for k in range(14):
         c.circle(520 + k * 80, 900 - (k % 3) * 30, 50 + (k % 2) * 20, "#ffffff", stroke="#c8e8f5", stroke_width=4)
     c.rect(450, 880, 1150, 40, P.WHITE, rx=20, stroke=P.shade(P.WHITE), stroke_width=6)
@@ -72,15 +79,16 @@ def _4(c):
     bedroom(c)
     info = in_bed(c, MISHI, "calm")
     figure(c, MAMA, 1500, G + 40, 0.95, "hold", "happy", facing="left")
-    props.book(c, 1500, 800, P.PINK, 1.0)
+    # The open book rests in her hands, below her chin.
+    props.book(c, 1500, G - 200, P.PINK, 0.8)
 
 
 @BOOK.page()
 def _5(c):
     bedroom(c)
     in_bed(c, MISHI, "calm")
-    figure(c, MAMA, 780, G, 0.95, "hug", "calm", facing="left")
-    props.heart(c, 700, 420, 40)
+    figure(c, MAMA, 400, G + 20, 0.95, "hug", "calm", facing="right")
+    props.heart(c, 600, 560, 40)
 
 
 @BOOK.page()
@@ -95,23 +103,23 @@ def _6(c):
 @BOOK.page()
 def _7(c):
     bedroom(c)
-    in_bed(c, MISHI, "calm")
-    figure(c, MAMA, 1500, G + 40, 0.95, "reach", "happy", facing="left")
+    info = in_bed(c, MISHI, "calm")
+    figure(c, MAMA, 1300, info["top"] + 20, 0.9, "sit_hold", "happy", facing="left")
 
 
 @BOOK.page()
 def _8(c):
     bedroom(c, lamp=True)
     in_bed(c, MISHI, "happy", x=1150)
-    figure(c, MAMA, 560, G + 40, 0.95, "point", "happy")
+    figure(c, MAMA, 540, G + 40, 0.95, "reach_left", "happy", facing="left")
 
 
 @BOOK.page()
 def _9(c):
     bedroom(c, lamp=True)
-    in_bed(c, MISHI, "laugh", x=1150, sit_up=True, pose="hold")
-    figure(c, BUNNY, 1040, 860, 0.35, "stand", "happy")
-    figure(c, MAMA, 1750, G + 40, 0.9, "reach", "happy", facing="left")
+    in_bed(c, MISHI, "laugh", x=1150, sit_up=True, pose="open")
+    hand = figure(c, MAMA, 1500, G + 40, 0.9, "reach_left", "happy", facing="left")["left_hand"]
+    figure(c, BUNNY, hand[0], hand[1] + 40, 0.35, "stand", "happy")
 
 
 @BOOK.page("high")
@@ -132,14 +140,14 @@ def _11(c):
 @BOOK.page()
 def _12(c):
     bedroom(c, lamp=True)
-    in_bed(c, MISHI, "sleepy", x=1000, sit_up=True, pose="hug")
-    figure(c, BUNNY, 760, 860, 0.3, "stand", "calm")
+    in_bed(c, MISHI, "sleepy", x=1000, sit_up=True, pose="hug", hold=bunny_in_arms)
 
 
 @BOOK.page()
 def _13(c):
     bedroom(c, lamp=True)
-    in_bed(c, MISHI, "asleep", x=1000, pose="hug")
+    in_bed(c, MISHI, "asleep", x=1000, pose="hug",
+           extra=lambda info: figure(c, BUNNY, info["pillow"][0] + 200, info["top"] + 30, 0.3, "stand", "asleep"))
     props.zzz(c, 700, 620)
 
 
