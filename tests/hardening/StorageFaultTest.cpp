@@ -159,8 +159,9 @@ TEST(StorageFault, ChoicesHoldInMemoryWhenNothingCanBeWritten)
         controller->butLang_MouseDown();
         ASSERT_TRUE(controller->LanguageForm);
         EXPECT_EQ(G::Language, chosen);
-        if (c.fault == Fault::FullDisk)
+        if (c.fault == Fault::FullDisk) {
             EXPECT_EQ(storage.contents(), before) << "a failed write must leave the old file whole and no temporary file";
+        }
         controller.reset();
         t.reset();
         G::ResetForTests();
@@ -222,8 +223,9 @@ TEST(StorageFault, RealProgramRunsToItsEndOnBrokenStorage)
         if (!programs[i])
             continue;
         EXPECT_EQ(programs[i]->wait(), 0);
-        if (runs[i].fault != Fault::PathIsAFile)
+        if (runs[i].fault != Fault::PathIsAFile) {
             EXPECT_EQ(storages[i]->contents(), saved);
+        }
     }
     fs::remove(script);
 }
