@@ -38,9 +38,9 @@ Renderer::Renderer(SDL_Renderer* renderer, Files const& files)
 
 Renderer::~Renderer()
 {
-    for (auto& [path, texture] : m_art) {
-        if (texture)
-            SDL_DestroyTexture(texture);
+    for (auto& [path, entry] : m_art) {
+        if (entry.texture)
+            SDL_DestroyTexture(entry.texture);
     }
     for (auto& [key, entry] : m_images)
         SDL_DestroyTexture(entry.texture);
@@ -94,7 +94,10 @@ void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double al
     }
     applyClip(clip);
     if (auto* bitmap = dynamic_cast<Bitmap*>(&object)) {
-        SDL_Texture* texture = bitmap->image() ? imageTexture(bitmap->image()) : artTexture(bitmap->artPath());
+        double scale = pixelScale(m);
+        SDL_Texture* texture = bitmap->image()
+            ? imageTexture(bitmap->image())
+            : artTexture(bitmap->artPath(), bitmap->naturalWidth() * scale, bitmap->naturalHeight() * scale);
         if (texture)
             drawTexture(texture, bitmap->contentBounds(), m, a);
         return;
@@ -150,19 +153,51 @@ void Renderer::drawTexture(SDL_Texture* texture, Rect const& local, Matrix const
     SDL_RenderGeometry(m_renderer, texture, v, 4, indices, 6);
 }
 
-SDL_Texture* Renderer::artTexture(std::string const& path)
+SDL_Texture* Renderer::artTexture(std::string const& path, double screenWidth, double screenHeight)
 {
-    if (auto it = m_art.find(path); it != m_art.end())
-        return it->second;
+    auto& entry = m_art[path];
+    if (entry.missing)
+        return nullptr;
+    bool bigEnough = entry.texture && (entry.full || (entry.width >= screenWidth && entry.height >= screenHeight));
+    if (bigEnough)
+        return entry.texture;
     std::string full = m_files.path(Area::Install, path);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Texture* texture = IMG_LoadTexture(m_renderer, full.c_str());
-    if (!texture)
+    SDL_Surface* loaded = IMG_Load(full.c_str());
+    if (!loaded) {
         log("Missing picture " + path);
-    else
+        entry.missing = true;
+        return entry.texture;
+    }
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!picture)
+        return entry.texture;
+    double factor = std::max(screenWidth / picture->w, screenHeight / picture->h) * 1.25;
+    if (factor < 1) {
+        int w = std::max(1, static_cast<int>(std::ceil(picture->w * factor)));
+        int h = std::max(1, static_cast<int>(std::ceil(picture->h * factor)));
+        if (SDL_Surface* smaller = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888)) {
+            if (SDL_SoftStretchLinear(picture, nullptr, smaller, nullptr) == 0) {
+                SDL_FreeSurface(picture);
+                picture = smaller;
+            } else {
+                SDL_FreeSurface(smaller);
+            }
+        }
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, picture);
+    if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    m_art[path] = texture;
-    return texture;
+        if (entry.texture)
+            SDL_DestroyTexture(entry.texture);
+        entry.texture = texture;
+        entry.width = picture->w;
+        entry.height = picture->h;
+        entry.full = factor >= 1;
+    }
+    SDL_FreeSurface(picture);
+    return entry.texture;
 }
 
 SDL_Texture* Renderer::upload(Image const& image)

@@ -41,7 +41,9 @@ private:
     void drawFills(Graphics const& graphics, Matrix const& m, double alpha);
     void drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha);
     void applyClip(Clip const& clip);
-    SDL_Texture* artTexture(std::string const& path);
+    // An artwork picture at a quarter more pixels than it needs on screen, so pictures drawn
+    // for large tablets do not fill a phone's memory; it is loaded again larger when it grows.
+    SDL_Texture* artTexture(std::string const& path, double screenWidth, double screenHeight);
     SDL_Texture* imageTexture(ImagePtr const& image);
     SDL_Texture* textTexture(TextBox const& box, double pixelsPerUnit);
     SDL_Texture* upload(Image const& image);
@@ -49,7 +51,14 @@ private:
 
     SDL_Renderer* m_renderer;
     Files const& m_files;
-    std::map<std::string, SDL_Texture*> m_art;
+    struct ArtEntry {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        bool full = false;
+        bool missing = false;
+    };
+    std::map<std::string, ArtEntry> m_art;
     struct ImageEntry {
         std::weak_ptr<Image const> image;
         SDL_Texture* texture;
