@@ -11,13 +11,15 @@ from catalogue import Catalogue
 from layout import Layout
 from tap_script import TapScript
 
+# Room for a busy machine (or a sanitizer build) on top of what the program's own timers take.
+SlackMs = int(os.environ.get("TALVANI_E2E_SLACK_MS", "800"))
 # Program time, from the runtime's start, by which the launcher has shown the main module: 50 ms
-# to the start of loading plus the 3000 ms splash, with room for the module load and a busy machine.
-MainModuleShownMs = 4000
+# to the start of loading, then the 3000 ms splash.
+MainModuleShownMs = 3050 + SlackMs
 # From the language choice (or the main module's showing, when no chooser comes) until the music
-# overlay has come and gone: 500 ms to the music start, five loads one after another with a poll
-# every 200 ms, 100 ms to the close; that is 1600 ms, with room for a busy machine.
-MusicSettledMs = 2200
+# overlay has come and gone: 500 ms to the music start, five loads one after another, each seen
+# by a poll every 200 ms, and 100 ms to the close; about 1900 ms in all on an idle machine.
+MusicSettledMs = 1900 + SlackMs
 
 
 class E2eCase(unittest.TestCase):
@@ -68,10 +70,10 @@ class E2eCase(unittest.TestCase):
         return sum(1 for n in names if n.endswith(".jpg") and n[:-4].isdigit())
 
     def assertLogged(self, run, line):
-        self.assertIn(line, run.lines, f"{run.name}: log lacks {line!r}; log:\n" + "\n".join(run.lines))
+        self.assertIn(line, run.lines, f"{run.name}: log lacks {line!r}; log:\n" + run.timeline())
 
     def assertInOrder(self, run, *lines):
         for line in lines:
             self.assertLogged(run, line)
         positions = [run.index(line) for line in lines]
-        self.assertEqual(positions, sorted(positions), f"{run.name}: out of order: {lines}")
+        self.assertEqual(positions, sorted(positions), f"{run.name}: out of order: {lines}; log:\n" + run.timeline())
