@@ -145,9 +145,10 @@ class FirstStartsTest(E2eCase):
         self.assertLess(self.toggle_pixels_differ(shot, self.third_start_muted_picture), 2,
                         "the toggle does not show the muted picture")
         self.assertTrue(silent(run.audio()[-AudioBytesPerSecond:]), "the saved mute was not applied")
-        # The last page stayed its 2.5 s and was counted, so the prompt had its chance.
+        # Only the last page stayed its 2.5 s, so it alone was counted; the prompt had its chance.
         rows = server.wait_for_rows(self.page_count(Tedi) + 1)
-        self.assertEqual(rows[-1][2:4], ("Popo_and_the_rabbit", pages))
+        self.assertEqual(len(rows), self.page_count(Tedi) + 1, rows[-3:])
+        self.assertEqual(rows[-1][1:4] + rows[-1][5:], ("es", "Popo_and_the_rabbit", pages, 1))
 
 
 if __name__ == "__main__":
