@@ -2,6 +2,7 @@
 // animations and a roller under a dragging finger. Once as logic alone, once as a whole frame
 // rendered headless at 1280×800 and read back.
 #include "platform/Runtime.h"
+#include "platform/host/OffscreenWindow.h"
 #include "platform/host/Renderer.h"
 #include "shell/GlobalVarContainer.h"
 #include "shell/main.h"
@@ -85,31 +86,10 @@ void BM_MainScreenLogicTick(benchmark::State& state)
         screen.tick();
 }
 
-struct Headless {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    Headless()
-    {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_Init(SDL_INIT_VIDEO);
-        IMG_Init(IMG_INIT_PNG);
-        window = SDL_CreateWindow("bench", 0, 0, static_cast<int>(Width), static_cast<int>(Height), SDL_WINDOW_HIDDEN);
-        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    }
-    ~Headless()
-    {
-        if (renderer)
-            SDL_DestroyRenderer(renderer);
-        if (window)
-            SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-};
-
 void BM_MainScreenRenderedFrame(benchmark::State& state)
 {
-    Headless host;
-    if (!host.renderer) {
+    platform::OffscreenWindow host(static_cast<int>(Width), static_cast<int>(Height));
+    if (!host.renderer()) {
         state.SkipWithError("no renderer");
         return;
     }
@@ -118,21 +98,21 @@ void BM_MainScreenRenderedFrame(benchmark::State& state)
         state.SkipWithError("main screen not built");
         return;
     }
-    platform::Renderer renderer(host.renderer, screen.rt->files());
+    platform::Renderer renderer(host.renderer(), screen.rt->files());
     std::vector<uint32_t> pixel(1);
     // The first frames upload the textures; a running screen has them already.
     for (int i = 0; i < 5; ++i) {
         screen.tick();
         renderer.draw(screen.rt->stage());
-        SDL_RenderPresent(host.renderer);
+        SDL_RenderPresent(host.renderer());
     }
     for (auto _ : state) {
         screen.tick();
         renderer.draw(screen.rt->stage());
         // Reading a pixel back waits for the GPU to finish the frame.
         SDL_Rect r { 0, 0, 1, 1 };
-        SDL_RenderReadPixels(host.renderer, &r, SDL_PIXELFORMAT_ABGR8888, pixel.data(), 4);
-        SDL_RenderPresent(host.renderer);
+        SDL_RenderReadPixels(host.renderer(), &r, SDL_PIXELFORMAT_ABGR8888, pixel.data(), 4);
+        SDL_RenderPresent(host.renderer());
         benchmark::DoNotOptimize(pixel[0]);
     }
 }

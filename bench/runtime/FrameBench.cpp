@@ -2,6 +2,7 @@
 // the runtime's frame tick, the tree walk and the GPU draw, read back so the work is really done.
 #include "platform/Bitmap.h"
 #include "platform/Runtime.h"
+#include "platform/host/OffscreenWindow.h"
 #include "platform/host/Renderer.h"
 
 #include <SDL.h>
@@ -13,29 +14,10 @@
 
 namespace {
 
-struct Headless {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    Headless()
-    {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_Init(SDL_INIT_VIDEO);
-        IMG_Init(IMG_INIT_PNG);
-        window = SDL_CreateWindow("bench", 0, 0, 1280, 800, SDL_WINDOW_HIDDEN);
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    }
-    ~Headless()
-    {
-        SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-};
-
 void BM_Frame200Bitmaps(benchmark::State& state)
 {
-    Headless host;
-    if (!host.renderer) {
+    platform::OffscreenWindow host(1280, 800);
+    if (!host.renderer()) {
         state.SkipWithError("no renderer");
         return;
     }
@@ -51,7 +33,7 @@ void BM_Frame200Bitmaps(benchmark::State& state)
         rt.stage().addChild(b);
         sprites.push_back(b);
     }
-    platform::Renderer renderer(host.renderer, rt.files());
+    platform::Renderer renderer(host.renderer(), rt.files());
     std::vector<uint32_t> pixel(1);
     double t = 0;
     for (auto _ : state) {
@@ -65,8 +47,8 @@ void BM_Frame200Bitmaps(benchmark::State& state)
         renderer.draw(rt.stage());
         // Reading a pixel back waits for the GPU to finish the frame.
         SDL_Rect r { 0, 0, 1, 1 };
-        SDL_RenderReadPixels(host.renderer, &r, SDL_PIXELFORMAT_ABGR8888, pixel.data(), 4);
-        SDL_RenderPresent(host.renderer);
+        SDL_RenderReadPixels(host.renderer(), &r, SDL_PIXELFORMAT_ABGR8888, pixel.data(), 4);
+        SDL_RenderPresent(host.renderer());
         benchmark::DoNotOptimize(pixel[0]);
     }
 }

@@ -11,6 +11,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/host/OffscreenWindow.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -106,14 +108,9 @@ int main(int argc, char** argv)
         }
     }
 
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "gallery: cannot start video: %s\n", SDL_GetError());
-        return 1;
-    }
     int sheetW = CellWidth * Columns;
-    SDL_Window* window = SDL_CreateWindow("gallery", 0, 0, sheetW, CellHeight, SDL_WINDOW_HIDDEN);
-    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    platform::OffscreenWindow window(sheetW, CellHeight);
+    SDL_Renderer* sdl = window.renderer();
     if (!sdl) {
         std::fprintf(stderr, "gallery: no renderer: %s\n", SDL_GetError());
         return 1;
@@ -164,9 +161,6 @@ int main(int argc, char** argv)
     }
     bool ok = IMG_SavePNG(sheet, out.c_str()) == 0;
     SDL_FreeSurface(sheet);
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     if (!ok) {
         std::fprintf(stderr, "gallery: cannot write %s\n", out.c_str());
         return 1;
