@@ -36,6 +36,10 @@ class Cover:
 
         return register
 
+    def to_page(self, x, y):
+        """The page point under the cover point (x, y)."""
+        return (self.left + x / self.scale, self.top + y / self.scale)
+
     def part_file(self, name):
         return f"{self.name}_{name.lower()}.svg"
 
