@@ -1,4 +1,4 @@
-"""Magic Box: in Grandma's attic Theo pops up out of the box with the golden star, Ella cheers
+"""Magic Box: in Grandma's attic Theo jumps up in the box with the golden star, Ella cheers
 and Grandma smiles; sparkles rise from the box."""
 
 from stories import magic
@@ -24,10 +24,10 @@ def scene(c):
 
 # Theo's picture ends well inside the box, so its lower edge stays behind the front board
 # however high he pops up.
-@COVER.part("Theo", 436, 196, 142, 264)
+@COVER.part("Theo", 434, 276, 146, 170)
 def theo(c):
-    sx, sy = box.seat(BOX_X, FEET, BOX_SCALE)
-    figure(c, magic.THEO, sx, sy, BOX_SCALE * 0.85, "sit_wave", "laugh")
+    # He stands deep in the box, so rising shows more of him but never his legs.
+    figure(c, magic.THEO, BOX_X, FEET - 30 * BOX_SCALE, BOX_SCALE * 0.85, "cheer", "laugh")
 
 
 @COVER.part("Front", 392, 362, 230, 146)
