@@ -32,8 +32,14 @@ constexpr double ScreenW = 640;
 constexpr double ScreenH = 400;
 // The launcher shows the main module 3 s after its load began; the counters are written then,
 // the toolbar works from about 3.6 s. Kills fall before, during and well after those writes.
+#ifdef TALVANI_SANITIZED
+// Sanitizers slow the program several times over, so its writes come later.
+constexpr int KillFromMs = 3000;
+constexpr int KillToMs = 14000;
+#else
 constexpr int KillFromMs = 3000;
 constexpr int KillToMs = 6500;
+#endif
 constexpr double ScriptFromMs = 3800;
 constexpr double ScriptToMs = 15000;
 const std::string Country = "us|en,es";

@@ -44,6 +44,9 @@ ProgramRun::ProgramRun(std::vector<std::string> const& args, FileSizeLimit limit
         ::signal(SIGXFSZ, SIG_IGN);
     }
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The headless GPU driver leaks at exit from libraries it has already unloaded, so in a
+    // sanitizer build the program's own leak check would always fail; other errors still abort.
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
     ::execv(argv[0], argv.data());
     ::_exit(127);
 }
