@@ -1,0 +1,11 @@
+# The libraries of the runtime, shared by the main build and the fuzz build.
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(Freetype REQUIRED)
+find_package(harfbuzz REQUIRED CONFIG)
+find_package(ICU REQUIRED COMPONENTS uc i18n data)
+find_package(libjpeg-turbo REQUIRED CONFIG)
+find_package(pugixml REQUIRED CONFIG)
+find_package(CURL REQUIRED)
+find_package(Threads REQUIRED)
