@@ -1,16 +1,13 @@
 #include "shell/main.h"
 
-#include "l10n/ClassButLanguageName.h"
 #include "l10n/ClassLanguageChoose.h"
 #include "l10n/TextFitting.h"
 #include "music/ClassMusic.h"
 #include "music/ClassMusicLoad.h"
-#include "platform/ArtLibrary.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "rating/ClassGeneral.h"
 #include "rating/ClassRatingForm.h"
-#include "rating/RatingArtClasses.h"
 #include "reader/ClassBook.h"
 #include "shell/CustomEvent.h"
 #include "shell/GlobalVarContainer.h"
@@ -87,9 +84,6 @@ std::string textAt(platform::ClipPtr clip, std::initializer_list<char const*> pa
 std::shared_ptr<main> main::Create()
 {
     RegisterArtClasses();
-    RegisterRatingArtClasses();
-    platform::ArtLibrary::registerClass("ClassButLanguageName",
-        [](platform::SymbolDef const& def) { return std::make_shared<ClassButLanguageName>(def); });
     std::shared_ptr<main> controller(new main());
     controller->construct();
     return controller;
