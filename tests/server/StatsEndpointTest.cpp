@@ -128,6 +128,11 @@ TEST_P(StatsEndpointTest, RefusesEveryBadRequestAndStoresNothing) {
     EXPECT_GE(huge, 400);
     EXPECT_LT(huge, 500);
 
+    // A HEAD of a good request is no page view.
+    const auto head = client->Head((std::string(kStats) + "?" + good).c_str());
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 405);
+
     auto db = storage_->connect();
     EXPECT_EQ(rowCount(*db), 0);
     // The table survived every attempt and still takes good rows.

@@ -55,6 +55,12 @@ void CompanionServer::routes() {
     http_.Get("/NewGeo/country.php",
               [this](const httplib::Request& request, httplib::Response& response) { country(request, response); });
     http_.Get("/apps/Books/stats.php", [this](const httplib::Request& request, httplib::Response& response) {
+        // The library answers HEAD with the GET handler; a HEAD is no page view and stores nothing.
+        if (request.method == "HEAD") {
+            response.set_header("Allow", "GET");
+            plain(response, 405, "use GET\n");
+            return;
+        }
         statistics(request, response);
     });
     http_.Get("/stats", [this](const httplib::Request&, httplib::Response& response) { statsPage(response); });
