@@ -239,7 +239,7 @@ TEST_P(StatsEndpointTest, PagesAnswer) {
     EXPECT_NE(privacy->body.find("13 months"), std::string::npos);
     EXPECT_NE(privacy->body.find("No IP address"), std::string::npos);
 
-    const auto stats = client->Get("/stats");
+    const auto stats = client->Get("/stats", {{"Authorization", "Bearer " + TestStorage::statsToken()}});
     ASSERT_TRUE(stats);
     EXPECT_EQ(stats->status, 200);
     EXPECT_EQ(stats->get_header_value("Content-Type"), "text/html; charset=utf-8");

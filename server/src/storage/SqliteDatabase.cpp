@@ -7,6 +7,29 @@ namespace talvani::server {
 namespace {
 // Batches of different sizes give different statements; keep only a handful prepared.
 constexpr std::size_t kStatementCacheLimit = 32;
+
+// SQLite reads "$1" as a name and numbers names in order of appearance, so "SELECT $2, $1"
+// would bind the other way round from PostgreSQL; "?1" is bound by its number, as there.
+std::string numberedByPosition(const std::string& sql) {
+    std::string out;
+    out.reserve(sql.size());
+    char quote = 0;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (quote != 0) {
+            if (c == quote) {
+                quote = 0;
+            }
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '$' && i + 1 < sql.size() && sql[i + 1] >= '0' && sql[i + 1] <= '9') {
+            out += '?';
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
 }
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
@@ -46,7 +69,8 @@ sqlite3_stmt* SqliteDatabase::prepare(const std::string& sql, const std::vector<
             }
             statements_.clear();
         }
-        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
+        const std::string numbered = numberedByPosition(sql);
+        if (sqlite3_prepare_v2(db_, numbered.c_str(), static_cast<int>(numbered.size()), &statement, nullptr) !=
             SQLITE_OK) {
             fail("prepare");
         }
