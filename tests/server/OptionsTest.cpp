@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
+#include "support/MmdbWriter.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
@@ -11,6 +13,10 @@ namespace talvani::server::test {
 TEST(ServerOptions, BadValuesGiveOneLineNamingTheOptionAndStatusTwo) {
     TempDir dir;
     const std::string data = dir.path().string();
+    const auto asn = dir.path() / "asn.mmdb";
+    MmdbWriter("Talvani-Test-ASN", 1'766'000'000).write(asn);
+    const auto shortToken = dir.path() / "short-token";
+    std::ofstream(shortToken) << "secret\n";
     struct Case {
         std::vector<std::string> arguments;
         std::string option;
@@ -31,6 +37,12 @@ TEST(ServerOptions, BadValuesGiveOneLineNamingTheOptionAndStatusTwo) {
         {{"--trusted-proxy", "proxy"}, "--trusted-proxy"},
         {{"--geoip", "/nonexistent/GeoIP.dat"}, "--geoip"},
         {{"--geoip", "/etc/hostname"}, "--geoip"},
+        {{"--geoip", asn.string()}, "--geoip"},
+        {{"--stats-token-file", shortToken.string()}, "--stats-token-file"},
+        {{"--stats-token-file", "/nonexistent/token"}, "--stats-token-file"},
+        {{"--request-timeout", "0"}, "--request-timeout"},
+        {{"--idle-timeout=x"}, "--idle-timeout"},
+        {{"--max-connections", "-5"}, "--max-connections"},
         {{"--database", "host=/nonexistent-socket-dir port=1 connect_timeout=2"}, "--database"},
         {{"--data-dir", "/proc/talvani"}, "--data-dir"},
         {{"--data-dir", ""}, "--data-dir"},
@@ -53,7 +65,8 @@ TEST(ServerOptions, HelpListsEveryOption) {
     const auto finished = ServerProcess::run({"--help"});
     EXPECT_EQ(finished.exitStatus, 0);
     for (const char* option : {"--address", "--port", "--data-dir", "--database", "--default-country",
-                               "--retention-days", "--geoip", "--trusted-proxy"}) {
+                               "--retention-days", "--geoip", "--trusted-proxy", "--stats-token-file",
+                               "--request-timeout", "--idle-timeout", "--max-connections"}) {
         EXPECT_NE(finished.out.find(option), std::string::npos) << option;
     }
 }
