@@ -14,6 +14,7 @@ function setup(thread)
 end
 
 function init(args)
+  sent = 0
   stored = 0
   refused = 0
   deadline = os.time() + tonumber(os.getenv("STATS_SECONDS") or "1000000")
@@ -23,6 +24,7 @@ function request()
   if os.time() >= deadline then
     return wrk.format("GET", "/privacy")
   end
+  sent = sent + 1
   local place = places[math.random(#places)]
   local page = math.random(12)
   local path = "/apps/Books/stats.php?cnt=" .. place[1] .. "&lng=" .. place[2] ..
@@ -43,13 +45,16 @@ end
 
 -- One machine-readable line for the script around wrk.
 function done(summary, latency, requests)
-  local ok, bad = 0, 0
+  local ok, bad, asked = 0, 0, 0
   for _, thread in ipairs(threads) do
+    asked = asked + thread:get("sent")
     ok = ok + thread:get("stored")
     bad = bad + thread:get("refused")
   end
-  io.write(string.format("RESULT requests=%d ok200=%d refused=%d socket_errors=%d rps=%.0f p50_ms=%.2f p99_ms=%.2f\n",
-    summary.requests, ok, bad,
+  -- wrk calls request() once on the first thread to check the script; that one is never sent.
+  asked = asked - 1
+  io.write(string.format("RESULT sent=%d requests=%d ok200=%d refused=%d socket_errors=%d rps=%.0f p50_ms=%.2f p99_ms=%.2f\n",
+    asked, summary.requests, ok, bad,
     summary.errors.connect + summary.errors.read + summary.errors.write + summary.errors.timeout,
     summary.requests / (summary.duration / 1e6),
     latency:percentile(50) / 1000, latency:percentile(99) / 1000))

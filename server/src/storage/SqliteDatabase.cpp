@@ -10,9 +10,15 @@ constexpr std::size_t kStatementCacheLimit = 32;
 
 // SQLite reads "$1" as a name and numbers names in order of appearance, so "SELECT $2, $1"
 // would bind the other way round from PostgreSQL; "?1" is bound by its number, as there.
+// Numbers that run 1, 2, 3, ... are written "?", which means the same and is much quicker for
+// SQLite to prepare in a statement of thousands of values.
 std::string numberedByPosition(const std::string& sql) {
     std::string out;
     out.reserve(sql.size());
+    std::string numbered;
+    numbered.reserve(sql.size());
+    bool inOrder = true;
+    long expected = 1;
     char quote = 0;
     for (std::size_t i = 0; i < sql.size(); ++i) {
         const char c = sql[i];
@@ -23,12 +29,21 @@ std::string numberedByPosition(const std::string& sql) {
         } else if (c == '\'' || c == '"') {
             quote = c;
         } else if (c == '$' && i + 1 < sql.size() && sql[i + 1] >= '0' && sql[i + 1] <= '9') {
+            std::size_t end = i + 1;
+            while (end < sql.size() && sql[end] >= '0' && sql[end] <= '9') {
+                ++end;
+            }
+            const std::string digits = sql.substr(i + 1, end - i - 1);
+            inOrder = inOrder && std::stol(digits) == expected++;
             out += '?';
+            numbered += '?' + digits;
+            i = end - 1;
             continue;
         }
         out += c;
+        numbered += c;
     }
-    return out;
+    return inOrder ? out : numbered;
 }
 }
 
