@@ -92,12 +92,12 @@ void BatchWriter::store(std::vector<Pending>& batch) {
     auto outcome = WriteOutcome::Stored;
     PageViewTable table(*database_);
     try {
-        table.insert(views);
+        table.insert(views, &seen_);
     } catch (const DatabaseError&) {
         // Another server on the same database can make one attempt lose a lock; a second
         // attempt then succeeds. The first was rolled back whole, so nothing is counted twice.
         try {
-            table.insert(views);
+            table.insert(views, &seen_);
         } catch (const DatabaseError& error) {
             recordFailure("storing " + std::to_string(views.size()) + " rows", error.what());
             outcome = WriteOutcome::Failed;

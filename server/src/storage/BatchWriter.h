@@ -13,6 +13,7 @@
 #include "stats/PageView.h"
 #include "storage/Database.h"
 #include "storage/Retention.h"
+#include "storage/SeenSessions.h"
 
 namespace talvani::server {
 
@@ -60,6 +61,7 @@ private:
     void recordFailure(const std::string& what, const std::string& message);
 
     std::unique_ptr<Database> database_;
+    SeenSessions seen_;  // Only the writer's thread uses it.
     Retention retention_;
     Clock clock_;
 

@@ -150,7 +150,7 @@ void PageViewTable::rebuildTallies() {
         {});
 }
 
-void PageViewTable::insert(const std::vector<PageView>& views) {
+void PageViewTable::insert(const std::vector<PageView>& views, SeenSessions* known) {
     if (views.empty()) {
         return;
     }
@@ -169,6 +169,17 @@ void PageViewTable::insert(const std::vector<PageView>& views) {
         if (last) {
             candidates.insert({day, kFinished, view.session, "", 0});
             candidates.insert({day, kBookFinished, view.session, view.book, 0});
+        }
+    }
+
+    const auto keyOf = [](const Seen& seen) {
+        return seen.kind + '\t' + std::to_string(seen.session) + '\t' + seen.key + '\t' + std::to_string(seen.page);
+    };
+    std::vector<Seen> seen;
+    seen.reserve(candidates.size());
+    for (const auto& candidate : candidates) {
+        if (known == nullptr || !known->contains(candidate.day, keyOf(candidate))) {
+            seen.push_back(candidate);
         }
     }
 
@@ -192,7 +203,6 @@ void PageViewTable::insert(const std::vector<PageView>& views) {
                               values);
         });
         // A session counts once per tally: only the seen rows that are new add to it.
-        const std::vector<Seen> seen(candidates.begin(), candidates.end());
         inSlices(seen, kRowsPerStatement, [&](auto first, std::size_t rows) {
             std::vector<Database::Value> values;
             values.reserve(rows * 5);
@@ -236,6 +246,12 @@ void PageViewTable::insert(const std::vector<PageView>& views) {
         throw;
     }
     database_.executeScript("COMMIT");
+    // Committed, found or added: either way the database has these keys now.
+    if (known != nullptr) {
+        for (const auto& key : seen) {
+            known->add(key.day, keyOf(key));
+        }
+    }
 }
 
 std::int64_t PageViewTable::deleteOlderThan(std::int64_t cutoffMs, std::int64_t nowMs) {

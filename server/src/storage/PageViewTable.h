@@ -5,6 +5,7 @@
 
 #include "stats/PageView.h"
 #include "storage/Database.h"
+#include "storage/SeenSessions.h"
 #include "storage/StatsSummary.h"
 
 namespace talvani::server {
@@ -21,7 +22,9 @@ public:
 
     // Creates what is missing; tallies for rows stored before they existed are made once.
     void createSchema();
-    void insert(const std::vector<PageView>& views);
+    // `known`, when given, spares asking the database about sessions counted already, and
+    // learns the ones this insert counted.
+    void insert(const std::vector<PageView>& views, SeenSessions* known = nullptr);
     // Deletes rows, and the tallies of whole days, before the cutoff; returns the rows deleted.
     std::int64_t deleteOlderThan(std::int64_t cutoffMs, std::int64_t nowMs);
     // Day counts start at `sinceMs`; the other figures cover every kept day.
