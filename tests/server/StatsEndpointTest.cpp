@@ -356,6 +356,20 @@ TEST_P(StatsEndpointTest, TalliesAgreeHoweverTheRowsArrived) {
     db->executeScript("DELETE FROM reading_tally; DELETE FROM reading_seen; DELETE FROM reading_tally_built;");
     table.createSchema();
     EXPECT_EQ(table.summarise(day1), inOneBatch);
+
+    // Rows of today after the tallies were made afresh: sessions counted then are not counted again.
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    table.insert({{now, "us", "en", "Magic_Box", 1, 77, LastPage::No}});
+    db->executeScript("DELETE FROM reading_tally; DELETE FROM reading_seen; DELETE FROM reading_tally_built;");
+    table.createSchema();
+    table.insert({{now, "us", "en", "Magic_Box", 2, 77, LastPage::Yes}});
+    const auto today = table.summarise(now);
+    ASSERT_EQ(today.days.size(), 1u);
+    EXPECT_EQ(today.days[0].views, 2);
+    EXPECT_EQ(today.days[0].sessions, 1);
+    EXPECT_EQ(today.finished, inOneBatch.finished + 1);
 }
 
 TEST_P(StatsEndpointTest, HealthSaysWhenWritesFail) {

@@ -1,6 +1,7 @@
 #include "storage/PageViewTable.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -126,28 +127,41 @@ void PageViewTable::createSchema() {
 void PageViewTable::rebuildTallies() {
     database_.executeScript("DELETE FROM reading_tally; DELETE FROM reading_seen;");
     const std::string day = "arrived_at / 86400000";
-    const auto seen = [&](const char* kind, const std::string& key, const std::string& page, const char* where) {
-        database_.execute("INSERT INTO reading_seen (day, kind, session, key, page) SELECT DISTINCT " + day +
-                              ", '" + kind + "', session, " + key + ", " + page + " FROM page_views" + where,
+    const auto tally = [&](const char* kind, const std::string& key, const std::string& page,
+                           const std::string& counted, const char* where) {
+        database_.execute("INSERT INTO reading_tally (day, kind, key, page, count) SELECT " + day + ", '" + kind +
+                              "', " + key + ", " + page + ", " + counted + " FROM page_views" + where + " GROUP BY " +
+                              day + (key == "''" ? "" : ", " + key) + (page == "0" ? "" : ", " + page),
                           {});
     };
+    const std::string sessions = "COUNT(DISTINCT session)";
+    tally(kViews, "''", "0", "COUNT(*)", "");
+    tally(kBookViews, "book", "0", "COUNT(*)", "");
+    tally(kSession, "''", "0", sessions, "");
+    tally(kFinished, "''", "0", sessions, " WHERE last_page = 1");
+    tally(kBook, "book", "0", sessions, "");
+    tally(kBookFinished, "book", "0", sessions, " WHERE last_page = 1");
+    tally(kPage, "book", "page", sessions, "");
+    tally(kLanguage, "language", "0", sessions, "");
+    tally(kCountry, "country", "0", sessions, "");
+
+    // Only the days that can still get rows need to know which sessions are counted.
+    using namespace std::chrono;
+    const std::int64_t today = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() / kDayMs;
+    const std::vector<Database::Value> since{(today - kSeenDaysKept + 1) * kDayMs};
+    const auto seen = [&](const char* kind, const std::string& key, const std::string& page, const char* where) {
+        database_.execute("INSERT INTO reading_seen (day, kind, session, key, page) SELECT DISTINCT " + day + ", '" +
+                              kind + "', session, " + key + ", " + page + " FROM page_views WHERE arrived_at >= $1" +
+                              where,
+                          since);
+    };
     seen(kSession, "''", "0", "");
-    seen(kFinished, "''", "0", " WHERE last_page = 1");
+    seen(kFinished, "''", "0", " AND last_page = 1");
     seen(kBook, "book", "0", "");
-    seen(kBookFinished, "book", "0", " WHERE last_page = 1");
+    seen(kBookFinished, "book", "0", " AND last_page = 1");
     seen(kPage, "book", "page", "");
     seen(kLanguage, "language", "0", "");
     seen(kCountry, "country", "0", "");
-    database_.execute("INSERT INTO reading_tally (day, kind, key, page, count) SELECT " + day + ", '" + kViews +
-                          "', '', 0, COUNT(*) FROM page_views GROUP BY " + day,
-                      {});
-    database_.execute("INSERT INTO reading_tally (day, kind, key, page, count) SELECT " + day + ", '" + kBookViews +
-                          "', book, 0, COUNT(*) FROM page_views GROUP BY " + day + ", book",
-                      {});
-    database_.execute(
-        "INSERT INTO reading_tally (day, kind, key, page, count) "
-        "SELECT day, kind, key, page, COUNT(*) FROM reading_seen GROUP BY day, kind, key, page",
-        {});
 }
 
 void PageViewTable::insert(const std::vector<PageView>& views, SeenSessions* known) {
