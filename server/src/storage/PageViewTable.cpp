@@ -1,6 +1,7 @@
 #include "storage/PageViewTable.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <map>
 #include <set>
@@ -93,12 +94,17 @@ struct TallyKey {
 };
 
 // Rows go in a fixed order, so that writers on one PostgreSQL take their locks in the same
-// order and never wait for each other in a circle.
+// order and never wait for each other in a circle. Slices come in a few sizes only, so SQLite
+// keeps each statement prepared instead of parsing a new one for every batch.
 template <typename Item, typename Bind>
-void inSlices(const std::vector<Item>& items, std::size_t perStatement, Bind bind) {
-    for (std::size_t start = 0; start < items.size(); start += perStatement) {
-        const std::size_t rows = std::min(perStatement, items.size() - start);
-        bind(items.begin() + static_cast<std::ptrdiff_t>(start), rows);
+void inSlices(const std::vector<Item>& items, Bind bind) {
+    static constexpr std::array<std::size_t, 5> kSizes{256, 64, 16, 4, 1};
+    std::size_t start = 0;
+    for (const std::size_t size : kSizes) {
+        while (items.size() - start >= size) {
+            bind(items.begin() + static_cast<std::ptrdiff_t>(start), size);
+            start += size;
+        }
     }
 }
 
@@ -199,7 +205,7 @@ void PageViewTable::insert(const std::vector<PageView>& views, SeenSessions* kno
 
     database_.executeScript("BEGIN");
     try {
-        inSlices(views, kRowsPerStatement, [&](auto first, std::size_t rows) {
+        inSlices(views, [&](auto first, std::size_t rows) {
             std::vector<Database::Value> values;
             values.reserve(rows * 7);
             for (auto it = first; it != first + static_cast<std::ptrdiff_t>(rows); ++it) {
@@ -217,7 +223,7 @@ void PageViewTable::insert(const std::vector<PageView>& views, SeenSessions* kno
                               values);
         });
         // A session counts once per tally: only the seen rows that are new add to it.
-        inSlices(seen, kRowsPerStatement, [&](auto first, std::size_t rows) {
+        inSlices(seen, [&](auto first, std::size_t rows) {
             std::vector<Database::Value> values;
             values.reserve(rows * 5);
             for (auto it = first; it != first + static_cast<std::ptrdiff_t>(rows); ++it) {
@@ -235,7 +241,7 @@ void PageViewTable::insert(const std::vector<PageView>& views, SeenSessions* kno
             }
         });
         const std::vector<std::pair<TallyKey, std::int64_t>> counts(tallies.begin(), tallies.end());
-        inSlices(counts, kRowsPerStatement, [&](auto first, std::size_t rows) {
+        inSlices(counts, [&](auto first, std::size_t rows) {
             std::vector<Database::Value> values;
             values.reserve(rows * 5);
             for (auto it = first; it != first + static_cast<std::ptrdiff_t>(rows); ++it) {

@@ -15,9 +15,6 @@ namespace talvani::server {
 // number of rows. The same SQL runs on SQLite and PostgreSQL, so both behave alike.
 class PageViewTable {
 public:
-    // More rows than this go into one statement per slice, inside one transaction.
-    static constexpr std::size_t kRowsPerStatement = 500;
-
     explicit PageViewTable(Database& database);
 
     // Creates what is missing; tallies for rows stored before they existed are made once.
