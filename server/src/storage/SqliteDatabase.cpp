@@ -58,6 +58,11 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
     // In WAL mode NORMAL keeps every commit through a crash of this process; only a crash of
     // the machine itself can lose the last batches. FULL's fsync per batch cost a 30x worse p99.
     executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    // A statement that may stop half-way (an upsert, a RETURNING) keeps a journal of its own;
+    // in a file that costs an open, writes and a close per statement.
+    executeScript("PRAGMA temp_store=MEMORY; PRAGMA cache_size=-32768;");
+    // Each checkpoint syncs the file; fewer and larger ones keep commits quick.
+    executeScript("PRAGMA wal_autocheckpoint=8000;");
 }
 
 SqliteDatabase::~SqliteDatabase() {
