@@ -71,12 +71,16 @@ TEST(ServerOptions, HelpListsEveryOption) {
     }
 }
 
-TEST(ServerOptions, RetentionDaysShowOnThePrivacyPage) {
-    TempDir dir;
-    ServerProcess server({"--data-dir", dir.path().string(), "--retention-days", "30"});
-    const auto privacy = server.client()->Get("/privacy");
-    ASSERT_TRUE(privacy);
-    EXPECT_NE(privacy->body.find("kept for 30 days"), std::string::npos) << privacy->body;
+TEST(ServerOptions, RetentionDaysShowOnThePrivacyPageWrittenEitherWay) {
+    for (const auto& written : std::vector<std::vector<std::string>>{{"--retention-days", "30"}, {"--retention-days=30"}}) {
+        TempDir dir;
+        auto arguments = written;
+        arguments.insert(arguments.end(), {"--data-dir=" + dir.path().string()});
+        ServerProcess server(arguments);
+        const auto privacy = server.client()->Get("/privacy");
+        ASSERT_TRUE(privacy);
+        EXPECT_NE(privacy->body.find("kept for 30 days"), std::string::npos) << privacy->body;
+    }
 }
 
 }  // namespace talvani::server::test
