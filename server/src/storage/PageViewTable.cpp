@@ -29,7 +29,7 @@ CREATE TABLE IF NOT EXISTS reading_seen (
     session BIGINT NOT NULL,
     key TEXT NOT NULL,
     page INTEGER NOT NULL,
-    PRIMARY KEY (day, kind, session, key, page)
+    PRIMARY KEY (day, session, kind, key, page)
 );
 CREATE TABLE IF NOT EXISTS reading_tally (
     day BIGINT NOT NULL,
