@@ -221,6 +221,10 @@ void main::ContinueStageInit()
 
 void main::butLang_MouseDown()
 {
+    // A chooser that has hidden itself is still on the stage until its close arrives 10 ms later;
+    // a second one opened meanwhile would be left behind when that close takes the newer one.
+    if (LanguageForm)
+        return;
     LanguageForm = std::make_shared<ClassLanguageChoose>(true);
     rt().stage().addChild(LanguageForm);
 }
