@@ -13,6 +13,9 @@ struct ScriptAction {
     double x = 0;
     double y = 0;
     std::string file;
+    // When set, a press or release goes to the middle of the topmost shown object of that name,
+    // and a screenshot waits until such an object is shown.
+    std::string target;
 };
 
 // The command line of both programs.

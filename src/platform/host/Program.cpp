@@ -70,6 +70,7 @@ private:
     bool openWindow();
     void handleEvent(SDL_Event const& e);
     void runScript(double now);
+    Point scriptPoint(ScriptAction const& a);
     void screenshot(std::string const& file);
 
     Options m_options;
@@ -78,6 +79,9 @@ private:
     SDL_Renderer* m_sdlRenderer = nullptr;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<Runtime> m_runtime;
+    // Screenshots that wait for an object to be shown, and where the script's last press went.
+    std::vector<ScriptAction> m_waitingShots;
+    Point m_lastPress { -1, -1 };
     size_t m_nextAction = 0;
     bool m_quit = false;
     bool m_pointerDown = false;
@@ -230,22 +234,75 @@ void Host::screenshot(std::string const& file)
         log("Screenshot failed: " + file);
 }
 
+namespace {
+
+// The topmost shown object of that name: the last one met in drawing order.
+DisplayObject const* findShown(Container const& parent, std::string const& name)
+{
+    DisplayObject const* found = nullptr;
+    for (auto const& child : parent.children()) {
+        if (!child->visible())
+            continue;
+        if (child->name() == name)
+            found = child.get();
+        if (auto container = dynamic_cast<Container const*>(child.get()))
+            if (auto inner = findShown(*container, name))
+                found = inner;
+    }
+    return found;
+}
+
+}
+
+Point Host::scriptPoint(ScriptAction const& a)
+{
+    if (a.target.empty())
+        return { a.x, a.y };
+    auto target = findShown(m_runtime->stage(), a.target);
+    // A button may hide itself when pressed; the finger then lifts where it went down.
+    if (!target) {
+        if (a.kind != ScriptAction::Kind::Release)
+            log("Script: nothing shown is called " + a.target);
+        return m_lastPress;
+    }
+    Rect const b = target->boundsOnStage();
+    Point const p { b.x + b.width / 2, b.y + b.height / 2 };
+    if (a.kind == ScriptAction::Kind::Press)
+        m_lastPress = p;
+    return p;
+}
+
 void Host::runScript(double now)
 {
+    for (size_t i = 0; i < m_waitingShots.size();) {
+        if (findShown(m_runtime->stage(), m_waitingShots[i].target)) {
+            screenshot(m_waitingShots[i].file);
+            m_waitingShots.erase(m_waitingShots.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
     while (m_nextAction < m_options.script.size() && m_options.script[m_nextAction].at <= now) {
         auto const& a = m_options.script[m_nextAction++];
         switch (a.kind) {
-        case ScriptAction::Kind::Press:
-            m_runtime->touchDown(a.x, a.y);
+        case ScriptAction::Kind::Press: {
+            Point const p = scriptPoint(a);
+            m_runtime->touchDown(p.x, p.y);
             break;
+        }
         case ScriptAction::Kind::Move:
             m_runtime->touchMove(a.x, a.y);
             break;
-        case ScriptAction::Kind::Release:
-            m_runtime->touchUp(a.x, a.y);
+        case ScriptAction::Kind::Release: {
+            Point const p = scriptPoint(a);
+            m_runtime->touchUp(p.x, p.y);
             break;
+        }
         case ScriptAction::Kind::Screenshot:
-            screenshot(a.file);
+            if (a.target.empty())
+                screenshot(a.file);
+            else
+                m_waitingShots.push_back(a);
             break;
         case ScriptAction::Kind::Background:
             m_runtime->setForeground(false);
