@@ -22,7 +22,7 @@ struct BackdropFit {
     static void Apply(Clip& backdrop, double stageWidth, double stageHeight);
 
     // The least share of the picture's width that cover-cropping must leave visible.
-    static constexpr double LeastVisibleShare = 0.7;
+    static constexpr double LeastVisibleShare = 0.8;
 };
 
 }
