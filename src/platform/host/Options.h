@@ -7,14 +7,16 @@
 namespace platform {
 
 struct ScriptAction {
-    enum class Kind { Press, Move, Release, Screenshot, Background, Foreground, Quit };
+    enum class Kind { Press, Move, Release, Screenshot, Background, Foreground, Wait, Quit };
     double at = 0;
     Kind kind = Kind::Quit;
     double x = 0;
     double y = 0;
     std::string file;
+    // Wait: the start of the log line to wait for.
+    std::string text;
     // When set, a press or release goes to the middle of the topmost shown object of that name,
-    // and a screenshot waits until such an object is shown.
+    // and a screenshot holds the script until such an object is shown.
     std::string target;
 };
 
