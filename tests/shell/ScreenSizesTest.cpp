@@ -7,6 +7,7 @@
 #include "platform/Bitmap.h"
 #include "platform/PhysicalSize.h"
 #include "platform/TextBox.h"
+#include "rating/ClassParentGate.h"
 #include "rating/ClassRatingForm.h"
 #include "reader/ClassBook.h"
 #include "shell/GlobalVarContainer.h"
@@ -258,6 +259,19 @@ TEST_P(ScreenSizes, RatingPromptInsideWithFingertipButtons)
     std::vector<Control> controls;
     for (char const* name : { "ButOk", "ButLater", "ButNever" })
         controls.push_back({ name, form->BackGround->timelineChild(name)->boundsOnStage() });
+    expectControls(screen, controls);
+}
+
+TEST_P(ScreenSizes, GrownUpsGateInsideWithFingertipKeys)
+{
+    std::string const screen = describe(GetParam()) + " grown-ups' gate";
+    auto gate = std::make_shared<ClassParentGate>();
+    t->stage().addChild(gate);
+    EXPECT_TRUE(inside(gate->BackGround->boundsOnStage(), W, H)) << screen;
+    std::vector<Control> controls;
+    for (int digit = 0; digit <= 9; ++digit)
+        controls.push_back({ "key " + std::to_string(digit), gate->BackGround->timelineChild("Key" + std::to_string(digit))->boundsOnStage() });
+    controls.push_back({ "close", gate->BackGround->timelineChild("ButClose")->boundsOnStage() });
     expectControls(screen, controls);
 }
 
