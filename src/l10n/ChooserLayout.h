@@ -1,15 +1,17 @@
 #pragma once
 
+#include "platform/Geometry.h"
+
 #include <cstddef>
 
 namespace talvani {
 
 enum class LanguageButtonShape { Wide, Tall };
 
-// The column of language buttons: 7 % of the stage high and 3 % apart, centred, as drawn; a
-// button grows to a fingertip where 7 % is less, and a stage too narrow for the wide button
-// takes the two-row one across its width, so every name stays on the stage and large enough
-// to read.
+// The language buttons: a centred column, 7 % of the stage high and 3 % apart, as drawn. A
+// button grows to a fingertip where 7 % is less; a stage too narrow for the wide button takes the
+// two-row one across its width; a column too long for the stage first closes its gaps, then
+// stands in two or three columns, so every name stays on the stage and large enough to read.
 struct ChooserLayout {
     struct Input {
         double stageWidth = 0;
@@ -23,15 +25,21 @@ struct ChooserLayout {
     };
 
     LanguageButtonShape shape = LanguageButtonShape::Wide;
+    size_t columns = 1;
+    size_t rows = 0;
     double buttonHeight = 0;
     double buttonWidth = 0;
     double gap = 0;
+    double columnGap = 0;
     double top = 0;
+    double left = 0;
 
-    // The centre of button i, from the top.
-    double centreY(size_t i) const;
+    // The centre of button i; buttons run down the first column, then down the next.
+    platform::Point centre(size_t i) const;
 
     static ChooserLayout Compute(Input const& in);
+
+    static constexpr size_t MostColumns = 3;
 };
 
 }

@@ -234,7 +234,8 @@ void ClassLanguageChoose::ShowForm()
         button->setName("ButLang_" + std::to_string(i));
         button->scaleToHeight(column.buttonHeight);
         addChild(button);
-        button->centreAt(W / 2, column.centreY(i));
+        auto const centre = column.centre(i);
+        button->centreAt(centre.x, centre.y);
         std::string name = button->name();
         m_buttonReleases.push_back(button->onRelease.subscribe([this, name](platform::TouchEvent const&) { SetLanguage(name); }));
         auto gra = std::dynamic_pointer_cast<platform::Container>(button->timelineChild("Gra"));

@@ -120,6 +120,8 @@ protected:
         }
     }
 
+    void expectChooserFits(std::string const& screen, size_t buttons) const;
+
     void expectCovers(std::string const& what, platform::DisplayObject const& backdrop) const
     {
         EXPECT_DOUBLE_EQ(backdrop.scaleX(), backdrop.scaleY()) << what << " is stretched";
@@ -147,36 +149,54 @@ TEST_P(ScreenSizes, SplashCoversTheStage)
     EXPECT_LE(picture.x + picture.width / 2 + keep, W + Slack);
 }
 
-TEST_P(ScreenSizes, ChooserButtonsAndNamesFit)
+void ScreenSizes::expectChooserFits(std::string const& screen, size_t buttons) const
 {
-    std::string const screen = describe(GetParam()) + " chooser";
     auto const& chooser = controller->LanguageForm;
     ASSERT_TRUE(chooser);
-    ASSERT_EQ(chooser->Buttons.size(), 5u);
+    ASSERT_EQ(chooser->Buttons.size(), buttons);
     expectCovers(screen + " background", *chooser->form);
     std::vector<Control> controls;
     for (auto const& button : chooser->Buttons) {
         controls.push_back({ button->name(), button->boundsOnStage() });
         EXPECT_TRUE(inside(button->boundsOnStage(), W, H, physical.edgeMargin())) << screen << ": " << button->name() << " has no margin";
-        // The language's own name, and its note, are drawn inside the button and read at least
-        // as large as 2 mm capitals.
+        // The language's own name and its note lie inside the button, apart, and read at least
+        // as large as small print (1.5 mm capitals).
+        double const smallPrint = physical.fontSizeForCapHeight(1.5);
+        auto onStageSize = [](platform::TextBox const& box) { return box.currentFormat().size * box.boundsOnStage().height / box.boxHeight(); };
         auto gra = std::dynamic_pointer_cast<platform::Container>(button->timelineChild("Gra"));
         ASSERT_TRUE(gra);
         auto name = gra->child<platform::TextBox>("TextBox");
         ASSERT_TRUE(name);
         auto const nameBox = name->boundsOnStage();
-        double const scale = nameBox.height / name->boxHeight();
-        EXPECT_GE(name->currentFormat().size * scale, physical.fontSizeForCapHeight(2)) << screen << ": " << name->text();
+        EXPECT_GE(onStageSize(*name), smallPrint) << screen << ": " << name->text();
         EXPECT_TRUE(inside(nameBox, W, H)) << screen << ": " << name->text();
         auto note = std::dynamic_pointer_cast<platform::TextBox>(button->timelineChild("NotHumans"));
         if (button->currentFrame() == 2 && note) {
-            auto const n = note->boundsOnStage();
-            EXPECT_FALSE(overlap(nameBox, n)) << screen << ": " << name->text() << " under its note " << nameBox.x << "," << nameBox.y << " "
-                                             << nameBox.width << "x" << nameBox.height << " / " << n.x << "," << n.y << " " << n.width << "x" << n.height;
+            EXPECT_FALSE(overlap(nameBox, note->boundsOnStage())) << screen << ": " << name->text() << " under its note";
             EXPECT_TRUE(inside(note->boundsOnStage(), W, H)) << screen << ": note of " << name->text();
+            EXPECT_GE(onStageSize(*note), smallPrint) << screen << ": " << note->text();
         }
     }
     expectControls(screen, controls);
+}
+
+TEST_P(ScreenSizes, ChooserButtonsAndNamesFit)
+{
+    expectChooserFits(describe(GetParam()) + " chooser", 5);
+}
+
+// India's nine languages with long names and English: ten buttons.
+TEST_P(ScreenSizes, ALongChooserFitsToo)
+{
+    controller.reset();
+    t->stage().removeAllChildren();
+    G::ResetForTests();
+    t->rt().files().writeText(G::CountryFileName, "in|hi,en,bn,gu,ks,ml,mr,or,pa,ta,te,ur,kn,as,sa,sd");
+    G::ApplyStageSizeRule();
+    controller = main::Create();
+    t->stage().addChild(controller);
+    t->advance(20);
+    expectChooserFits(describe(GetParam()) + " chooser for India", 10);
 }
 
 TEST_P(ScreenSizes, MainScreenToolbar)

@@ -85,7 +85,9 @@ TEST(Chooser, CandidatesFromDeviceCountryAndFillUp)
         auto first = o.chooser->Buttons.front()->boundsInParent();
         auto last = o.chooser->Buttons.back()->boundsInParent();
         EXPECT_NEAR(first.height, b, 0.01);
-        EXPECT_NEAR(last.bottom() - first.y, n * b + (n - 1) * 0.03 * 800, 0.01) << c.what;
+        // A column that would come closer than 2 mm to the edges closes its gaps instead.
+        double const room = 800 - 2 * platform::PhysicalSize(160).edgeMargin();
+        EXPECT_NEAR(last.bottom() - first.y, std::min(n * b + (n - 1) * 0.03 * 800, room), 0.01) << c.what;
         EXPECT_NEAR((first.y + last.bottom()) / 2, 400, 0.01);
         EXPECT_EQ(o.closed, 0);
     }
