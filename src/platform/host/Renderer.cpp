@@ -56,11 +56,14 @@ void Renderer::draw(Stage& stage)
     SDL_RenderClear(m_renderer);
     for (auto& [key, entry] : m_texts)
         entry.used = false;
+    for (auto& [key, entry] : m_images)
+        entry.used = false;
     Matrix identity;
     auto children = stage.children();
     for (auto& child : children)
         drawObject(*child, identity, 1.0, {});
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    dropUndrawnImages();
     if (++m_frame % 120 == 0)
         pruneCaches();
 }
@@ -216,15 +219,17 @@ SDL_Texture* Renderer::upload(Image const& image)
 SDL_Texture* Renderer::imageTexture(ImagePtr const& image)
 {
     auto it = m_images.find(image.get());
-    if (it != m_images.end() && !it->second.image.expired())
+    if (it != m_images.end() && !it->second.image.expired()) {
+        it->second.used = true;
         return it->second.texture;
+    }
     if (it != m_images.end()) {
         SDL_DestroyTexture(it->second.texture);
         m_images.erase(it);
     }
     SDL_Texture* texture = upload(*image);
     if (texture)
-        m_images[image.get()] = { image, texture };
+        m_images[image.get()] = { image, texture, true };
     return texture;
 }
 
@@ -252,16 +257,20 @@ SDL_Texture* Renderer::textTexture(TextBox const& box, double pixelsPerUnit)
     return texture;
 }
 
-void Renderer::pruneCaches()
+void Renderer::dropUndrawnImages()
 {
     for (auto it = m_images.begin(); it != m_images.end();) {
-        if (it->second.image.expired()) {
+        if (!it->second.used || it->second.image.expired()) {
             SDL_DestroyTexture(it->second.texture);
             it = m_images.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+void Renderer::pruneCaches()
+{
     for (auto it = m_texts.begin(); it != m_texts.end();) {
         if (it->second.box.expired() || !it->second.used) {
             SDL_DestroyTexture(it->second.texture);

@@ -48,6 +48,9 @@ private:
     SDL_Texture* textTexture(TextBox const& box, double pixelsPerUnit);
     SDL_Texture* upload(Image const& image);
     void pruneCaches();
+    // A decoded picture keeps its texture only while it is drawn, so a cache of pictures holds
+    // one copy of each and not two.
+    void dropUndrawnImages();
 
     SDL_Renderer* m_renderer;
     Files const& m_files;
@@ -62,6 +65,7 @@ private:
     struct ImageEntry {
         std::weak_ptr<Image const> image;
         SDL_Texture* texture;
+        bool used;
     };
     std::map<Image const*, ImageEntry> m_images;
     struct TextEntry {
