@@ -82,7 +82,9 @@ void PageSwipe::release(double x)
 {
     if (m_state != State::Following)
         return;
-    follow(x);
+    // The last frame's move tells a flick; a release where the finger already was adds none.
+    if (x != m_lastX)
+        follow(x);
     double const dx = x - m_pressX;
     if (!m_moving) {
         stop();
