@@ -44,6 +44,8 @@ Renderer::~Renderer()
     }
     for (auto& [key, entry] : m_images)
         SDL_DestroyTexture(entry.texture);
+    for (auto* texture : m_spare)
+        SDL_DestroyTexture(texture);
     for (auto& [key, entry] : m_texts)
         SDL_DestroyTexture(entry.texture);
 }
@@ -216,6 +218,30 @@ SDL_Texture* Renderer::upload(Image const& image)
     return texture;
 }
 
+void Renderer::recycle(SDL_Texture* texture)
+{
+    m_spare.push_back(texture);
+    if (m_spare.size() > MaxSpareTextures) {
+        SDL_DestroyTexture(m_spare.front());
+        m_spare.erase(m_spare.begin());
+    }
+}
+
+SDL_Texture* Renderer::reuse(Image const& image)
+{
+    for (auto it = m_spare.begin(); it != m_spare.end(); ++it) {
+        int w = 0;
+        int h = 0;
+        if (SDL_QueryTexture(*it, nullptr, nullptr, &w, &h) != 0 || w != image.width || h != image.height)
+            continue;
+        SDL_Texture* texture = *it;
+        m_spare.erase(it);
+        SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+        return texture;
+    }
+    return upload(image);
+}
+
 SDL_Texture* Renderer::imageTexture(ImagePtr const& image)
 {
     auto it = m_images.find(image.get());
@@ -224,10 +250,12 @@ SDL_Texture* Renderer::imageTexture(ImagePtr const& image)
         return it->second.texture;
     }
     if (it != m_images.end()) {
-        SDL_DestroyTexture(it->second.texture);
+        recycle(it->second.texture);
         m_images.erase(it);
     }
-    SDL_Texture* texture = upload(*image);
+    if (image->width <= 0 || image->height <= 0 || image->rgba.size() < static_cast<size_t>(image->width) * image->height * 4)
+        return nullptr;
+    SDL_Texture* texture = reuse(*image);
     if (texture)
         m_images[image.get()] = { image, texture, true };
     return texture;
@@ -261,7 +289,7 @@ void Renderer::dropUndrawnImages()
 {
     for (auto it = m_images.begin(); it != m_images.end();) {
         if (!it->second.used || it->second.image.expired()) {
-            SDL_DestroyTexture(it->second.texture);
+            recycle(it->second.texture);
             it = m_images.erase(it);
         } else {
             ++it;
