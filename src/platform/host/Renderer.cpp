@@ -229,6 +229,8 @@ void Renderer::recycle(SDL_Texture* texture)
 
 SDL_Texture* Renderer::reuse(Image const& image)
 {
+    if (image.width <= 0 || image.height <= 0 || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4)
+        return nullptr;
     for (auto it = m_spare.begin(); it != m_spare.end(); ++it) {
         int w = 0;
         int h = 0;
@@ -253,8 +255,6 @@ SDL_Texture* Renderer::imageTexture(ImagePtr const& image)
         recycle(it->second.texture);
         m_images.erase(it);
     }
-    if (image->width <= 0 || image->height <= 0 || image->rgba.size() < static_cast<size_t>(image->width) * image->height * 4)
-        return nullptr;
     SDL_Texture* texture = reuse(*image);
     if (texture)
         m_images[image.get()] = { image, texture, true };
@@ -272,13 +272,13 @@ SDL_Texture* Renderer::textTexture(TextBox const& box, double pixelsPerUnit)
             e.used = true;
             return e.texture;
         }
-        SDL_DestroyTexture(e.texture);
+        recycle(e.texture);
         m_texts.erase(it);
     }
     ImagePtr image = box.rasterize(pixelsPerUnit);
     if (!image)
         return nullptr;
-    SDL_Texture* texture = upload(*image);
+    SDL_Texture* texture = reuse(*image);
     if (!texture)
         return nullptr;
     m_texts[&box] = { box.weak_from_this(), box.revision(), pixelsPerUnit, texture, true };
@@ -301,7 +301,7 @@ void Renderer::pruneCaches()
 {
     for (auto it = m_texts.begin(); it != m_texts.end();) {
         if (it->second.box.expired() || !it->second.used) {
-            SDL_DestroyTexture(it->second.texture);
+            recycle(it->second.texture);
             it = m_texts.erase(it);
         } else {
             ++it;

@@ -52,12 +52,12 @@ private:
     // A decoded picture keeps its texture only while it is drawn, so a cache of pictures holds
     // one copy of each and not two.
     void dropUndrawnImages();
-    // Textures of pictures no longer drawn are refilled for the next picture of the same size:
-    // Mesa's llvmpipe never gives a deleted texture's memory back, and a GPU driver is spared
-    // an allocation per page turn.
+    // Textures of pictures and texts no longer drawn are refilled for the next one of the same
+    // size: Mesa's llvmpipe never gives a deleted texture's memory back, and a GPU driver is
+    // spared an allocation per page turn.
     void recycle(SDL_Texture* texture);
     SDL_Texture* reuse(Image const& image);
-    static constexpr size_t MaxSpareTextures = 1;
+    static constexpr size_t MaxSpareTextures = 3;
     std::vector<SDL_Texture*> m_spare;
 
     SDL_Renderer* m_renderer;
