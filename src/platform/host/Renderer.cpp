@@ -173,8 +173,13 @@ SDL_Texture* Renderer::artTexture(std::string const& path, double screenWidth, d
         entry.missing = true;
         return entry.texture;
     }
-    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
+    // PNGs with alpha already load in this format; a second full-size copy would only pass
+    // through the heap on its way to the texture.
+    SDL_Surface* picture = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_ABGR8888) {
+        picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!picture)
         return entry.texture;
     double factor = std::max(screenWidth / picture->w, screenHeight / picture->h) * 1.25;
