@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -8,11 +7,6 @@
 #include <vector>
 
 namespace platform {
-
-// Pixel memory of a picture's size comes straight from the system and goes straight back to it:
-// from the general heap, a book's freed pictures stayed resident after the book was dropped.
-void* allocatePixels(std::size_t bytes);
-void freePixels(void* p, std::size_t bytes) noexcept;
 
 // Leaves new elements uninitialised: a decoder writes every pixel, so zero-filling megabytes
 // first only costs time.
@@ -28,8 +22,6 @@ struct UninitialisedAllocator : std::allocator<T> {
     UninitialisedAllocator(UninitialisedAllocator<U> const&) noexcept
     {
     }
-    T* allocate(std::size_t n) { return static_cast<T*>(allocatePixels(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { freePixels(p, n * sizeof(T)); }
     template <class U>
     void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
     {
