@@ -429,8 +429,6 @@ void ClassBook::RevealPage(PageTurn turn)
         return;
     // A swipe towards a page not preloaded yet starts its picture now; the slide waits for it.
     StartDecode(page);
-    double const W = G::_stageWidth;
-    double const H = G::_stageHeight;
     auto const side = SideOf(turn);
     auto const& panel = Neighbours->panel(side);
     auto const& shadow = Neighbours->shadow(side);
@@ -439,11 +437,13 @@ void ClassBook::RevealPage(PageTurn turn)
     auto line = panel->child<platform::TextBox>("line");
     if (line)
         line->setText("mmm");
-    panel->setWidth(W);
-    panel->setHeight(W * SavedBookTextRatio);
-    panel->setPosition(0, H - panel->height());
-    shadow->scaleToWidth(W);
-    shadow->setPosition(0, panel->y() - shadow->height());
+    // The coming page's panel stands exactly where the shown page's does.
+    panel->setWidth(BookText->width());
+    panel->setHeight(BookText->height());
+    panel->setPosition(0, BookText->y());
+    shadow->setWidth(Shadow->width());
+    shadow->setHeight(Shadow->height());
+    shadow->setPosition(0, Shadow->y());
     if (line)
         GrowToFit(*line, GetStringFromLang("Line" + std::to_string(page)), SavedMaxSize, layout, FitOwner::Book);
     UpdateNeighbours();
