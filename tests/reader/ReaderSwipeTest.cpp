@@ -68,8 +68,20 @@ protected:
     // Lets every held decode finish, as a page that stays on screen long enough does.
     void preloadAll()
     {
-        world->held->finishAll();
-        world->settle([&] { return world->held->held() == 0 && !book->IsDecoding(book->CurrentPage - 1) && !book->IsDecoding(book->CurrentPage + 1); });
+        for (;;) {
+            world->held->finishAll();
+            // The answers may ask for further pictures, which are held again.
+            ASSERT_TRUE(world->settle([&] { return decoding() == world->held->held(); }));
+            if (world->held->held() == 0)
+                return;
+        }
+    }
+    size_t decoding() const
+    {
+        size_t n = 0;
+        for (int p = 1; p <= book->MaxPages; ++p)
+            n += book->IsDecoding(p) ? 1 : 0;
+        return n;
     }
     int pageOfPicture() const
     {
