@@ -1,6 +1,9 @@
 #include "platform/Files.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,13 +60,32 @@ std::optional<std::vector<uint8_t>> Files::readBytes(Area area, std::string cons
     return data;
 }
 
+namespace {
+
+// A name beside the target that no earlier write, crashed or not, can have taken.
+std::string tempName(std::string const& target, unsigned attempt)
+{
+    static std::atomic<unsigned> counter { 0 };
+    auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    return target + ".tmp." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-"
+        + std::to_string(static_cast<unsigned long long>(now) % 1000000007ULL) + "-" + std::to_string(attempt);
+}
+
+}
+
 bool Files::writeText(std::string const& relative, std::string const& text) const
 {
     std::string target = path(Area::Storage, relative);
-    // One fixed temporary name per file: a write cut short by a crash leaves at most one, and the
-    // next write of the same file reuses it.
-    std::string temp = target + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The temporary file is created new and never through a link, so nothing planted in the
+    // storage folder can redirect the write or block it.
+    std::string temp;
+    int fd = -1;
+    for (unsigned attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temp = tempName(target, attempt);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
     if (fd < 0)
         return false;
     size_t done = 0;
@@ -77,7 +99,12 @@ bool Files::writeText(std::string const& relative, std::string const& text) cons
         done += static_cast<size_t>(n);
     }
     // The data must be on disk before the rename makes it the file.
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (::fsync(fd) != 0) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::close(fd) != 0) {
         ::unlink(temp.c_str());
         return false;
     }

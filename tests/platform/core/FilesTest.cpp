@@ -25,15 +25,41 @@ TEST(Files, WriteReadDeleteList)
     EXPECT_FALSE(f.list(Area::Storage, "no-such-folder"));
 }
 
-TEST(Files, FailedWriteLeavesTheOldFileWhole)
+TEST(Files, NothingPlantedAtATemporaryNameRedirectsOrBlocksAWrite)
 {
+    namespace fs = std::filesystem;
     testing_support::TestRuntime t;
     auto& f = t.rt().files();
-    ASSERT_TRUE(f.writeText("times.txt", "41"));
-    // A folder where the temporary file must go makes the write fail even for root.
-    std::filesystem::create_directories(t.storageDir() + "times.txt.tmp");
-    EXPECT_FALSE(f.writeText("times.txt", "42"));
-    EXPECT_EQ(f.readText(Area::Storage, "times.txt").value(), "41");
+    std::string const dir = t.storageDir();
+    std::string const outside = dir + "../outside-" + std::to_string(::getpid()) + ".txt";
+    std::ofstream(outside) << "keep";
+    fs::create_symlink(outside, dir + "lang.txt.tmp");
+    fs::create_directories(dir + "times.txt.tmp");
+    ASSERT_TRUE(f.writeText("lang.txt", "de"));
+    ASSERT_TRUE(f.writeText("times.txt", "42"));
+    EXPECT_EQ(f.readText(Area::Storage, "lang.txt").value(), "de");
+    EXPECT_EQ(f.readText(Area::Storage, "times.txt").value(), "42");
+    std::ifstream in(outside);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "keep");
+    EXPECT_TRUE(fs::is_symlink(dir + "lang.txt.tmp"));
+    // Only what was planted stays beside the two files.
+    EXPECT_EQ(f.list(Area::Storage, "").value(),
+        (std::vector<std::string> { "lang.txt", "lang.txt.tmp", "times.txt", "times.txt.tmp" }));
+    fs::remove(outside);
+}
+
+TEST(Files, AFailedWriteLeavesWhatWasThereAndNoTemporaryFile)
+{
+    namespace fs = std::filesystem;
+    testing_support::TestRuntime t;
+    auto& f = t.rt().files();
+    // A folder with content at the file's own name makes the rename fail even for root.
+    fs::create_directories(t.storageDir() + "times.txt/inner");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(f.writeText("times.txt", "42"));
+    EXPECT_TRUE(fs::is_directory(t.storageDir() + "times.txt/inner"));
+    EXPECT_EQ(f.list(Area::Storage, "").value(), (std::vector<std::string> { "times.txt" }));
 }
 
 TEST(Files, WriteIntoAVanishedDirectoryFailsWithoutLeavingFiles)
