@@ -219,12 +219,23 @@ void main::ContinueStageInit()
 
 void main::butLang_MouseDown()
 {
+    if (LanguageForm) {
+        // A press can reach the globe only once the chooser has hidden itself; its close
+        // announcement is still on its way, so it is finished here, or it would take away the
+        // chooser opened now.
+        if (LanguageForm->visible())
+            return;
+        EventCloseLanguageForm();
+    }
     LanguageForm = std::make_shared<ClassLanguageChoose>(true);
     rt().stage().addChild(LanguageForm);
 }
 
 void main::EventOpenRatingForm()
 {
+    // A second request while the prompt is open would orphan the first one on the stage.
+    if (RatingForm)
+        return;
     RatingForm = std::make_shared<ClassRatingForm>();
     rt().stage().addChild(RatingForm);
     platform::log("Rating prompt opened");

@@ -1,3 +1,4 @@
+#include "l10n/ClassLanguageChoose.h"
 #include "music/ClassMusic.h"
 #include "rating/ClassRatingForm.h"
 #include "reader/ClassBook.h"
@@ -122,6 +123,44 @@ TEST_F(Controller, RatingPromptOpensOnTopAndClosesOnItsEvent)
     CustomEvent::Broadcast(CustomEvent::CLOSE_RATING);
     EXPECT_FALSE(controller->RatingForm);
     CustomEvent::Broadcast(CustomEvent::CLOSE_RATING);
+}
+
+TEST_F(Controller, ASecondOpenOfTheRatingPromptDoesNothing)
+{
+    start(1280, 800, 160, true);
+    t->advance(20);
+    auto children = t->stage().numChildren();
+    CustomEvent::Broadcast(CustomEvent::OPEN_RATING);
+    auto first = controller->RatingForm;
+    CustomEvent::Broadcast(CustomEvent::OPEN_RATING);
+    EXPECT_EQ(controller->RatingForm, first);
+    EXPECT_EQ(t->stage().numChildren(), children + 1);
+    CustomEvent::Broadcast(CustomEvent::CLOSE_RATING);
+    EXPECT_EQ(t->stage().numChildren(), children);
+}
+
+TEST_F(Controller, TheGlobeRightAfterTheChooserClosedOpensAChooserThatStays)
+{
+    start(1280, 800, 160, true);
+    t->advance(20);
+    auto children = t->stage().numChildren();
+    controller->butLang_MouseDown();
+    auto old = controller->LanguageForm;
+    ASSERT_TRUE(old && old->visible());
+    old->SetLanguage("ButLang_0");
+    EXPECT_FALSE(old->visible());
+    // The globe within the chooser's 10 ms close.
+    t->advance(5);
+    controller->butLang_MouseDown();
+    auto fresh = controller->LanguageForm;
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, old);
+    EXPECT_FALSE(old->parent());
+    t->advance(50);
+    EXPECT_EQ(controller->LanguageForm, fresh);
+    EXPECT_TRUE(fresh->visible());
+    EXPECT_EQ(fresh->parent(), &t->stage());
+    EXPECT_EQ(t->stage().numChildren(), children + 1);
 }
 
 TEST_F(Controller, BookFoldersAndReopening)
