@@ -232,10 +232,11 @@ void ClassBook::PictureLoaded(int page, platform::ImagePtr picture)
         ShowLoadedImage();
 }
 
-void ClassBook::PictureIOError(int)
+void ClassBook::PictureIOError(int page)
 {
-    Stayed_Timeout.cancel();
-    setVisible(false);
+    // A damaged picture is treated like a missing one: the child stays in the book and reads on,
+    // and the next showing of the page tries it again.
+    platform::log("Book picture " + std::to_string(page) + " of " + BookName + " could not be decoded");
 }
 
 void ClassBook::ShowLoadedImage()
