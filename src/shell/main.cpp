@@ -257,6 +257,12 @@ void main::EventCloseRatingForm()
 void main::EventOpenMusicLoad()
 {
     MusicLoadForm = std::make_shared<ClassMusicLoad>();
+    // The overlay only tells; the presses around and under it belong to the screens below.
+    MusicLoadForm->setTouchEnabled(false);
+    MusicLoadForm->setTouchChildren(false);
+    // Over a book the child already opened it would hide the page.
+    if (CurrentBook && CurrentBook->visible())
+        MusicLoadForm->setVisible(false);
     rt().stage().addChild(MusicLoadForm);
     platform::log("Music overlay opened");
 }
@@ -344,6 +350,8 @@ void main::ShowBook()
         return;
     CurrentBook->LoadImage();
     CurrentBook->setVisible(true);
+    if (MusicLoadForm)
+        MusicLoadForm->setVisible(false);
     platform::log("Book opened " + CurrentBook->BookName + ", " + std::to_string(CurrentBook->MaxPages) + " pages");
     auto line = CurrentBook->BookText ? CurrentBook->BookText->child<platform::TextBox>("line") : nullptr;
     if (line)

@@ -1,5 +1,6 @@
 #include "l10n/ClassLanguageChoose.h"
 #include "music/ClassMusic.h"
+#include "music/ClassMusicLoad.h"
 #include "rating/ClassRatingForm.h"
 #include "reader/ClassBook.h"
 #include "shell/CustomEvent.h"
@@ -111,6 +112,44 @@ TEST_F(Controller, SecondCloseOfTheMusicOverlayDoesNotReadTheMuteFileAgain)
     CustomEvent::Broadcast(CustomEvent::CLOSE_MUSIC_LOAD);
     EXPECT_FALSE(G::MuteMusicForce);
     EXPECT_EQ(controller->butMusic->currentFrame(), 1);
+}
+
+TEST_F(Controller, TheMusicOverlayNeverCoversAnOpenBookNorTakesItsPresses)
+{
+    for (bool bookFirst : { true, false }) {
+        SCOPED_TRACE(bookFirst ? "book opened before the overlay" : "book opened under the overlay");
+        start(1280, 800, 160, true);
+        t->advance(20);
+        if (bookFirst)
+            controller->LoadBook("ClassPreviewTheMagicBox");
+        CustomEvent::Broadcast(CustomEvent::OPEN_MUSIC_LOAD);
+        ASSERT_TRUE(controller->MusicLoadForm);
+        if (!bookFirst) {
+            EXPECT_TRUE(controller->MusicLoadForm->visible());
+            controller->LoadBook("ClassPreviewTheMagicBox");
+        }
+        ASSERT_TRUE(controller->CurrentBook && controller->CurrentBook->visible());
+        EXPECT_FALSE(controller->MusicLoadForm->visible());
+        // The middle of the screen, where the overlay's panel stands, belongs to the reader.
+        auto* hit = t->stage().hitTest({ 640, 400 });
+        for (auto* o = hit; o; o = o->parent())
+            EXPECT_NE(o, controller->MusicLoadForm.get());
+        CustomEvent::Broadcast(CustomEvent::CLOSE_MUSIC_LOAD);
+        EXPECT_FALSE(controller->MusicLoadForm);
+        TearDown();
+    }
+}
+
+TEST_F(Controller, APressOnTheMusicOverlayReachesTheScreenBelow)
+{
+    start(1280, 800, 160, true);
+    t->advance(20);
+    auto* below = t->stage().hitTest({ 640, 400 });
+    ASSERT_TRUE(below);
+    CustomEvent::Broadcast(CustomEvent::OPEN_MUSIC_LOAD);
+    ASSERT_TRUE(controller->MusicLoadForm && controller->MusicLoadForm->visible());
+    EXPECT_EQ(t->stage().hitTest({ 640, 400 }), below);
+    CustomEvent::Broadcast(CustomEvent::CLOSE_MUSIC_LOAD);
 }
 
 TEST_F(Controller, RatingPromptOpensOnTopAndClosesOnItsEvent)
