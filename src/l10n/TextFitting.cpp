@@ -1,6 +1,7 @@
 #include "l10n/TextFitting.h"
 
 #include "platform/Log.h"
+#include "platform/text/Layout.h"
 #include "shell/GlobalVarContainer.h"
 
 #include <cmath>
@@ -33,6 +34,37 @@ void applySize(platform::TextBox& box, double size)
     box.setTextFormat(f);
 }
 
+// Whether the laid-out text is drawn inside the box. The line boxes of a font hold room above
+// and below its letters, so they may use the margins; a text taller than the box keeps its first
+// line at the top margin.
+bool fits(platform::TextBox const& box)
+{
+    // Allow for rounding in the layout's sums.
+    constexpr double Slack = 0.01;
+    auto const& layout = box.laidOut();
+    if (layout.textHeight() > box.boxHeight() - platform::TextBox::Margin + Slack)
+        return false;
+    for (auto const& line : layout.lines()) {
+        if (line.x < -Slack || line.x + line.width > box.boxWidth() + Slack)
+            return false;
+    }
+    return true;
+}
+
+// The estimate from character counts knows nothing of the script: Tamil or Thai letters are far
+// wider and taller than Latin ones. Where it overflows, the size shrinks until the text fits.
+void shrinkUntilItFits(platform::TextBox& box, platform::TextFormat f)
+{
+    constexpr double Step = 0.95;
+    constexpr double Smallest = 4;
+    if (box.boxWidth() <= 2 * platform::TextBox::Margin || box.boxHeight() <= 2 * platform::TextBox::Margin)
+        return;
+    while (!fits(box) && f.size * Step >= Smallest) {
+        f.size *= Step;
+        box.setTextFormat(f);
+    }
+}
+
 void oneStep(platform::TextBox& box, std::string const& text, Form form, Alignment alignment)
 {
     platform::TextFormat const current = box.currentFormat();
@@ -52,6 +84,7 @@ void oneStep(platform::TextBox& box, std::string const& text, Form form, Alignme
     box.setDefaultTextFormat(f);
     box.setText("");
     box.setHtmlText(text);
+    shrinkUntilItFits(box, f);
     box.setEmbedFonts(G::LangEmbed);
     box.setAntiAlias(platform::AntiAlias::Advanced);
 }
