@@ -169,9 +169,12 @@ void Layout::placeLine(Paragraph const& p, size_t start, size_t end, LayoutInput
         line.baseline = top + m.ascender * size;
     }
 
-    // In a right-to-left box, Left and Right name the start and the end of the line.
+    // In a right-to-left paragraph, Left and Right name the start and the end of the line. A
+    // paragraph whose text starts right to left is one even in a box set up for left to right,
+    // so a Hebrew title in a start-aligned box starts at the right.
+    bool const rightToLeft = input.direction == TextDirection::RightToLeft || (p.shaped.baseLevel & 1) != 0;
     TextAlign align = input.align;
-    if (input.direction == TextDirection::RightToLeft && align != TextAlign::Center)
+    if (rightToLeft && align != TextAlign::Center)
         align = align == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
     double const avail = std::max(0.0, input.boxWidth - 2 * TextBox::Margin);
     switch (align) {

@@ -66,6 +66,33 @@ TEST_F(LayoutTest, LeftToRightParagraphReversesOnlyTheHebrewRun)
     EXPECT_LT(x[4], x[7]);
 }
 
+TEST_F(LayoutTest, ATextThatStartsRightToLeftIsARightToLeftParagraphInAnyBox)
+{
+    struct Case {
+        char const* text;
+        size_t question; // offset of the "?"
+    };
+    Case cases[] = { { "מי יותר טוב?", 11 }, { "من الأفضل؟", 9 } };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.text);
+        // A start-aligned box drawn for left-to-right text, as the preview titles are.
+        auto b = box(600, 100, 20, Wrap::Words);
+        b->setText(c.text);
+        auto x = xByCluster(*b);
+        // The question mark ends the sentence at its left, and the line starts at the right.
+        EXPECT_LT(x[c.question], x[0]);
+        for (auto const& [cluster, at] : x)
+            EXPECT_LE(x[c.question], at) << cluster;
+        ASSERT_EQ(b->laidOut().lines().size(), 1u);
+        auto const& line = b->laidOut().lines()[0];
+        EXPECT_NEAR(line.x + line.width, 600 - TextBox::Margin, 0.01);
+    }
+    // A left-to-right text in the same box stays at the left.
+    auto b = box(600, 100, 20, Wrap::Words);
+    b->setText("Who is better?");
+    EXPECT_NEAR(b->laidOut().lines()[0].x, TextBox::Margin, 0.01);
+}
+
 TEST_F(LayoutTest, ArabicLettersTakeTheirJoinedForms)
 {
     auto alone = box(600, 100, 20, Wrap::None);
