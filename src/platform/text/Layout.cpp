@@ -17,6 +17,13 @@ bool isSpace(char16_t c)
     return u_isUWhiteSpace(c) || c == u'\n';
 }
 
+bool hasKana(std::u16string const& text)
+{
+    // Hiragana and Katakana, with the half-width Katakana forms.
+    return std::any_of(text.begin(), text.end(),
+        [](char16_t c) { return (c >= 0x3040 && c <= 0x30FF) || (c >= 0xFF66 && c <= 0xFF9D); });
+}
+
 // Half a hundredth of an em: room for rounding in the sums of advances.
 constexpr double kSlack = 0.005;
 
@@ -28,7 +35,9 @@ void Layout::shape(LayoutInput const& input)
     std::u16string const& text = *input.text;
     std::vector<StyleRun> const& styles = *input.styles;
     Shaper shaper(FontSet::shared());
-    LineBreaker& breaker = LineBreaker::forLocale("");
+    // Japanese is broken between phrases, as its readers expect, not between any two characters
+    // (which splits names); kana tell a Japanese text from a Chinese one.
+    LineBreaker& breaker = LineBreaker::forLocale(hasKana(text) ? "ja@lw=phrase" : "");
     BaseDirection dir = input.direction == TextDirection::RightToLeft ? BaseDirection::RightToLeft : BaseDirection::Auto;
 
     auto addParagraph = [&](size_t offset, std::u16string para) {

@@ -162,6 +162,27 @@ TEST_F(LayoutTest, JapaneseWrapsWithoutSpaces)
     EXPECT_GE(b->laidOut().lines().size(), 2u);
 }
 
+TEST_F(LayoutTest, JapaneseBreaksBetweenPhrasesNeverInsideANameOrWord)
+{
+    // この子は|ポポ。|ポポには、|フワフワ|という|白い|ちいさな|うさぎが|います。
+    std::string const text = "この子はポポ。ポポには、フワフワという白いちいさなうさぎがいます。";
+    // Offsets inside the names ポポ and フワフワ and the words ちいさな and うさぎ.
+    std::set<size_t> const inside = { 5, 8, 13, 14, 15, 22, 23, 24, 26, 27 };
+    for (int chars = 6; chars <= 14; ++chars) {
+        SCOPED_TRACE(chars);
+        auto b = box(2 * TextBox::Margin + 20.0 * chars + 1, 800, 20);
+        b->setText(text);
+        auto const& lines = b->laidOut().lines();
+        ASSERT_GE(lines.size(), 2u);
+        for (auto const& line : lines)
+            EXPECT_FALSE(inside.contains(line.start)) << "a line starts at " << line.start;
+    }
+    // Chinese text, without kana, still breaks between any two characters.
+    auto b = box(2 * TextBox::Margin + 20.0 * 3 + 1, 800, 20);
+    b->setText("我们一起去公园玩");
+    EXPECT_EQ(b->laidOut().lines().size(), 3u);
+}
+
 TEST_F(LayoutTest, WrapsAtTheBoxWidthLessBothMargins)
 {
     auto wide = box(2000, 100, 30, Wrap::None);
