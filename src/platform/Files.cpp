@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/Log.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -37,26 +39,40 @@ bool Files::exists(Area area, std::string const& relative) const
     return fs::exists(path(area, relative), ec);
 }
 
-std::optional<std::string> Files::readText(Area area, std::string const& relative) const
+std::optional<std::string> Files::readText(Area area, std::string const& relative, size_t limit) const
 {
-    auto bytes = readBytes(area, relative);
+    auto bytes = readBytes(area, relative, limit);
     if (!bytes)
         return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
 }
 
-std::optional<std::vector<uint8_t>> Files::readBytes(Area area, std::string const& relative) const
+std::optional<std::vector<uint8_t>> Files::readBytes(Area area, std::string const& relative, size_t limit) const
 {
+    if (limit == 0)
+        limit = defaultLimit(area);
     std::string p = path(area, relative);
     std::error_code ec;
     if (!fs::is_regular_file(p, ec))
         return std::nullopt;
+    auto refuse = [&] {
+        log("File " + relative + " is larger than the " + std::to_string(limit) + " bytes read of it; it is left unread");
+        return std::nullopt;
+    };
+    auto size = fs::file_size(p, ec);
+    if (!ec && size > limit)
+        return refuse();
     std::ifstream in(p, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The file may grow while it is read: never take more than the limit and one byte.
+    std::vector<uint8_t> data(ec ? limit + 1 : std::min<size_t>(static_cast<size_t>(size), limit) + 1);
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
     if (in.bad())
         return std::nullopt;
+    data.resize(static_cast<size_t>(in.gcount()));
+    if (data.size() > limit)
+        return refuse();
     return data;
 }
 

@@ -184,7 +184,9 @@ void ClassBook::LoadImage()
     std::string const path = BookLibPath + std::to_string(CurrentPage) + ".jpg";
     if (!files.exists(platform::Area::Install, path))
         return;
-    auto bytes = files.readBytes(platform::Area::Install, path);
+    // A page picture is some hundred kilobytes; anything near this is no picture of ours.
+    constexpr size_t PictureFileLimit = 16 * 1024 * 1024;
+    auto bytes = files.readBytes(platform::Area::Install, path, PictureFileLimit);
     if (!bytes)
         return;
     StartDecode(CurrentPage, std::move(*bytes));

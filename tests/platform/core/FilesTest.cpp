@@ -1,4 +1,7 @@
+#include "platform/Log.h"
 #include "support/TestRuntime.h"
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -75,4 +78,48 @@ TEST(Files, AFolderIsNotAFile)
     testing_support::TestRuntime t;
     std::filesystem::create_directories(t.storageDir() + "dir");
     EXPECT_FALSE(t.rt().files().readText(Area::Storage, "dir"));
+}
+
+TEST(Files, AFileLargerThanItsLimitIsRefusedWithOneLogLine)
+{
+    testing_support::TestRuntime t;
+    auto& f = t.rt().files();
+    std::vector<std::string> lines;
+    platform::setLogSink([&](std::string const& l) { lines.push_back(l); });
+    struct Case {
+        char const* what;
+        size_t size;
+        size_t limit; // 0: the area's own
+        bool read;
+    };
+    Case cases[] = {
+        { "storage file at its limit", Files::StorageLimit, 0, true },
+        { "storage file over its limit", Files::StorageLimit + 1, 0, false },
+        { "a hundred megabytes", 100 * 1024 * 1024, 0, false },
+        { "at a given limit", 10, 10, true },
+        { "over a given limit", 11, 10, false },
+        { "empty", 0, 10, true },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        {
+            std::ofstream out(t.storageDir() + "big.txt", std::ios::binary | std::ios::trunc);
+            std::string const block(1024 * 1024, '1');
+            for (size_t left = c.size; left > 0;) {
+                size_t n = std::min(left, block.size());
+                out.write(block.data(), static_cast<std::streamsize>(n));
+                left -= n;
+            }
+        }
+        auto text = f.readText(Area::Storage, "big.txt", c.limit);
+        EXPECT_EQ(text.has_value(), c.read);
+        if (text) {
+            EXPECT_EQ(text->size(), c.size);
+        }
+        EXPECT_EQ(lines.size(), c.read ? 0u : 1u);
+    }
+    platform::setLogSink(nullptr);
+    std::filesystem::remove(t.storageDir() + "big.txt");
+    EXPECT_GE(Files::InstallLimit, 16u * 1024 * 1024);
 }
