@@ -34,21 +34,16 @@ void applySize(platform::TextBox& box, double size)
     box.setTextFormat(f);
 }
 
-// Whether the laid-out text is drawn inside the box. The line boxes of a font hold room above
-// and below its letters, so they may use the margins; a text taller than the box keeps its first
-// line at the top margin.
+// Whether the letters of the laid-out text are drawn inside the box.
 bool fits(platform::TextBox const& box)
 {
-    // Allow for rounding in the layout's sums.
-    constexpr double Slack = 0.01;
-    auto const& layout = box.laidOut();
-    if (layout.textHeight() > box.boxHeight() - platform::TextBox::Margin + Slack)
-        return false;
-    for (auto const& line : layout.lines()) {
-        if (line.x < -Slack || line.x + line.width > box.boxWidth() + Slack)
-            return false;
-    }
-    return true;
+    // Allow for rounding, and for the slant and weight that synthetic styles add.
+    double const slack = 0.02 * box.currentFormat().size;
+    auto const ink = box.laidOut().inkBounds();
+    if (ink.empty())
+        return true;
+    return ink.x >= -slack && ink.y >= -slack && ink.right() <= box.boxWidth() + slack
+        && ink.bottom() <= box.boxHeight() + slack;
 }
 
 // The estimate from character counts knows nothing of the script: Tamil or Thai letters are far

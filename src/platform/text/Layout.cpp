@@ -2,6 +2,7 @@
 
 #include "platform/text/LineBreaker.h"
 
+#include <hb.h>
 #include <unicode/ubidi.h>
 #include <unicode/uchar.h>
 
@@ -253,6 +254,28 @@ void Layout::update(LayoutInput const& input)
     }
     for (auto& g : m_glyphs)
         g.y += offset;
+}
+
+Rect Layout::inkBounds() const
+{
+    double left = std::numeric_limits<double>::infinity(), top = left;
+    double right = -left, bottom = -left;
+    for (auto const& g : m_glyphs) {
+        hb_glyph_extents_t e {};
+        if (!g.face || !hb_font_get_glyph_extents(g.face->hbFont(), g.id, &e) || e.width == 0 || e.height == 0)
+            continue;
+        double const k = m_size / g.face->unitsPerEm();
+        // HarfBuzz measures up from the baseline; the box measures down from its top.
+        double const x0 = g.x + e.x_bearing * k, x1 = x0 + e.width * k;
+        double const y0 = g.y - e.y_bearing * k, y1 = y0 - e.height * k;
+        left = std::min({ left, x0, x1 });
+        right = std::max({ right, x0, x1 });
+        top = std::min({ top, y0, y1 });
+        bottom = std::max({ bottom, y0, y1 });
+    }
+    if (right < left)
+        return {};
+    return { left, top, right - left, bottom - top };
 }
 
 }
