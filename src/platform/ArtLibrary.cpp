@@ -243,6 +243,7 @@ ChildDef parseChild(pugi::xml_node node, ChildDef::Kind kind, int frames)
         // The source is a file name in the art folder: nothing that climbs out of it.
         if (c.src.empty() || c.src.find("..") != std::string::npos || c.src.front() == '/')
             throw LibraryError { "Bad picture source \"" + c.src + "\"" };
+        c.opaque = flag(node, "opaque", false);
         break;
     case ChildDef::Kind::Text:
         c.color = colour(node, 0x000000);

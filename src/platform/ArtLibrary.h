@@ -17,6 +17,7 @@ struct ChildDef {
     std::string name;
     std::string symbol; // Instance: the nested symbol's name
     std::string src; // Picture: file under the install dir's art/ folder
+    bool opaque = false; // Picture: every pixel opaque
     double x = 0, y = 0, width = 0, height = 0; // Picture, Text, Rect: design rectangle
     double scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
     uint32_t color = 0xFFFFFF;

@@ -71,6 +71,7 @@ private:
     void handleEvent(SDL_Event const& e);
     void runScript(double now);
     void screenshot(std::string const& file);
+    void present();
 
     Options m_options;
     std::string m_programName;
@@ -105,7 +106,7 @@ bool Host::openWindow()
     m_window = SDL_CreateWindow("Talvani", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_options.width, m_options.height, flags);
     if (!m_window)
         return false;
-    m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC * 0);
+    m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_sdlRenderer)
         m_sdlRenderer = SDL_CreateRenderer(m_window, -1, 0);
     return m_sdlRenderer != nullptr;
@@ -193,6 +194,7 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
         m_runtime->stage().resize(w, h, m_options.width, m_options.height);
     });
 
+    m_runtime->setPresenter([this] { present(); });
     while (!m_quit) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
@@ -203,22 +205,26 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
             m_quit = true;
         if (m_quit)
             break;
-        double before = m_runtime->nextFrameDue();
         m_runtime->turn();
-        if (m_runtime->nextFrameDue() != before) {
-            m_renderer->draw(m_runtime->stage());
-            SDL_RenderPresent(m_sdlRenderer);
-            if (!m_firstFrameShown) {
-                m_firstFrameShown = true;
-                auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - processStart);
-                log("First frame at " + std::to_string(ms.count()) + " ms");
-            }
-        }
         double wait = m_runtime->nextFrameDue() - m_runtime->now();
         if (wait > 1)
             SDL_Delay(static_cast<Uint32>(std::min(wait, 10.0)));
     }
     return 0;
+}
+
+void Host::present()
+{
+    m_renderer->draw(m_runtime->stage());
+    SDL_RenderPresent(m_sdlRenderer);
+    // The next frame is built only once this one is done, so a slow machine drops frames
+    // instead of queueing them.
+    m_renderer->finish();
+    if (!m_firstFrameShown) {
+        m_firstFrameShown = true;
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - processStart);
+        log("First frame at " + std::to_string(ms.count()) + " ms");
+    }
 }
 
 void Host::screenshot(std::string const& file)

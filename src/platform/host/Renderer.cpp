@@ -11,6 +11,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <string_view>
 
 namespace platform {
 
@@ -34,6 +35,15 @@ Renderer::Renderer(SDL_Renderer* renderer, Files const& files)
     , m_files(files)
 {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info {};
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name && std::string_view(info.name).starts_with("opengl"))
+        m_glFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+}
+
+void Renderer::finish()
+{
+    if (m_glFinish)
+        m_glFinish();
 }
 
 Renderer::~Renderer()
@@ -56,10 +66,13 @@ void Renderer::draw(Stage& stage)
     SDL_RenderClear(m_renderer);
     for (auto& [key, entry] : m_texts)
         entry.used = false;
-    Matrix identity;
+    std::vector<size_t> const hidden = stage.coverPath();
     auto children = stage.children();
-    for (auto& child : children)
-        drawObject(*child, identity, 1.0, {});
+    size_t first = hidden.empty() ? 0 : hidden[0];
+    for (size_t i = first; i < children.size(); ++i) {
+        auto rest = i == first && !hidden.empty() ? std::span<size_t const>(hidden).subspan(1) : std::span<size_t const> {};
+        drawObject(*children[i], Matrix {}, 1.0, {}, rest);
+    }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     if (++m_frame % 120 == 0)
         pruneCaches();
@@ -79,7 +92,7 @@ void Renderer::applyClip(Clip const& clip)
     SDL_RenderSetClipRect(m_renderer, &r);
 }
 
-void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double alpha, Clip clip)
+void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double alpha, Clip clip, std::span<size_t const> hidden)
 {
     if (!object.visible())
         return;
@@ -99,7 +112,7 @@ void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double al
             ? imageTexture(bitmap->image())
             : artTexture(bitmap->artPath(), bitmap->naturalWidth() * scale, bitmap->naturalHeight() * scale);
         if (texture)
-            drawTexture(texture, bitmap->contentBounds(), m, a);
+            drawTexture(texture, bitmap->contentBounds(), m, a, bitmap->opaque() && a >= 1 ? Blend::Opaque : Blend::Blended);
         return;
     }
     if (auto* text = dynamic_cast<TextBox*>(&object)) {
@@ -107,21 +120,26 @@ void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double al
         if (text->text().empty() || scale <= 0)
             return;
         if (SDL_Texture* texture = textTexture(*text, scale))
-            drawTexture(texture, text->contentBounds(), m, a);
+            drawTexture(texture, text->contentBounds(), m, a, Blend::Blended);
         return;
     }
     if (auto* shape = dynamic_cast<Shape*>(&object)) {
-        drawFills(shape->graphics(), m, a);
+        drawFills(static_cast<Shape const&>(*shape).graphics(), m, a);
         return;
     }
     if (auto* container = dynamic_cast<Container*>(&object)) {
-        drawFills(container->graphics(), m, a);
+        auto const& constContainer = *container;
+        if (hidden.empty())
+            drawFills(constContainer.graphics(), m, a);
         auto children = container->children();
-        for (auto& child : children) {
+        size_t first = hidden.empty() ? 0 : hidden[0];
+        for (size_t i = first; i < children.size(); ++i) {
+            auto& child = children[i];
             // Mask objects are not drawn themselves.
             if (child == object.mask())
                 continue;
-            drawObject(*child, m, a, clip);
+            auto rest = i == first && !hidden.empty() ? hidden.subspan(1) : std::span<size_t const> {};
+            drawObject(*child, m, a, clip, rest);
             applyClip(clip);
         }
     }
@@ -141,8 +159,9 @@ void Renderer::drawFills(Graphics const& graphics, Matrix const& m, double alpha
     }
 }
 
-void Renderer::drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha)
+void Renderer::drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha, Blend blend)
 {
+    SDL_SetTextureBlendMode(texture, blend == Blend::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_Color colour = vertexColour(0xFFFFFF, alpha);
     Point p[4] = { m.apply({ local.x, local.y }), m.apply({ local.right(), local.y }), m.apply({ local.right(), local.bottom() }), m.apply({ local.x, local.bottom() }) };
     static const float uv[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };

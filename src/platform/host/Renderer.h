@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 
 struct SDL_Renderer;
@@ -29,6 +30,8 @@ public:
     Renderer& operator=(Renderer const&) = delete;
 
     void draw(Stage& stage);
+    // Waits until the GPU has done all the work sent so far.
+    void finish();
     // Reads back what the last draw produced and writes it as a PNG; false on failure.
     bool savePng(std::string const& path, int width, int height);
 
@@ -37,9 +40,11 @@ private:
         bool active = false;
         Rect rect;
     };
-    void drawObject(DisplayObject& object, Matrix const& parent, double alpha, Clip clip);
+    // `hidden` leads from this object to the cover: the children below that path are not drawn.
+    void drawObject(DisplayObject& object, Matrix const& parent, double alpha, Clip clip, std::span<size_t const> hidden);
     void drawFills(Graphics const& graphics, Matrix const& m, double alpha);
-    void drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha);
+    enum class Blend { Blended, Opaque };
+    void drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha, Blend blend);
     void applyClip(Clip const& clip);
     // An artwork picture at a quarter more pixels than it needs on screen, so pictures drawn
     // for large tablets do not fill a phone's memory; it is loaded again larger when it grows.
@@ -50,6 +55,7 @@ private:
     void pruneCaches();
 
     SDL_Renderer* m_renderer;
+    void (*m_glFinish)() = nullptr;
     Files const& m_files;
     struct ArtEntry {
         SDL_Texture* texture = nullptr;

@@ -93,6 +93,7 @@ ImagePtr TurboJpegSession::tryDecode(std::span<uint8_t const> bytes, int coverWi
     image->sourceHeight = height;
     try {
         image->rgba.resize(static_cast<size_t>(image->width) * image->height * 4);
+        image->opaque = true;
     } catch (std::bad_alloc const&) {
         return nullptr;
     }
