@@ -27,9 +27,12 @@ DisplayObjectPtr makeChild(ChildDef const& def)
     case ChildDef::Kind::Instance:
         object = Runtime::exists() ? Runtime::get().art().create(def.symbol) : std::make_shared<Clip>();
         break;
-    case ChildDef::Kind::Picture:
-        object = std::make_shared<Bitmap>("art/" + def.src, def.width, def.height, def.opaque ? Opacity::Opaque : Opacity::Transparent);
+    case ChildDef::Kind::Picture: {
+        PictureInfo info = Runtime::exists() ? Runtime::get().art().picture(def.src) : PictureInfo {};
+        object = std::make_shared<Bitmap>("art/" + def.src, def.width, def.height, Rect { info.x, info.y, info.width, info.height },
+            info.opaque ? Opacity::Opaque : Opacity::Transparent);
         break;
+    }
     case ChildDef::Kind::Text: {
         auto box = std::make_shared<TextBox>(def.width, def.height);
         TextFormat format;

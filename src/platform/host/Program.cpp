@@ -1,6 +1,8 @@
 #include "platform/host/Program.h"
 
 #include "platform/Log.h"
+#include "platform/Bitmap.h"
+#include "platform/host/ArtDecoder.h"
 #include "platform/host/Renderer.h"
 #include "platform/image/TurboJpegDecoder.h"
 #include "platform/net/CurlHttpClient.h"
@@ -70,13 +72,16 @@ private:
     bool openWindow();
     void handleEvent(SDL_Event const& e);
     void runScript(double now);
+    bool createRenderer();
     void screenshot(std::string const& file);
     void present();
+    void prefetchShownArt();
 
     Options m_options;
     std::string m_programName;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_sdlRenderer = nullptr;
+    std::unique_ptr<ArtDecoder> m_artDecoder;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<Runtime> m_runtime;
     size_t m_nextAction = 0;
@@ -90,6 +95,7 @@ Host::~Host()
 {
     m_renderer.reset();
     m_runtime.reset();
+    m_artDecoder.reset();
     if (m_sdlRenderer)
         SDL_DestroyRenderer(m_sdlRenderer);
     if (m_window)
@@ -104,8 +110,11 @@ bool Host::openWindow()
     if (m_options.headless)
         flags |= SDL_WINDOW_HIDDEN;
     m_window = SDL_CreateWindow("Talvani", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_options.width, m_options.height, flags);
-    if (!m_window)
-        return false;
+    return m_window != nullptr;
+}
+
+bool Host::createRenderer()
+{
     m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_sdlRenderer)
         m_sdlRenderer = SDL_CreateRenderer(m_window, -1, 0);
@@ -179,20 +188,27 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
 #ifdef TALVANI_HAS_MIXER
     m_runtime->services().sound = std::make_shared<MixerSoundManager>();
 #endif
-    m_renderer = std::make_unique<Renderer>(m_sdlRenderer, m_runtime->files());
-    if (auto library = m_runtime->files().readText(Area::Install, "art/library.xml"))
-        m_runtime->art().load(*library);
-    else
-        log("Missing art/library.xml");
+    m_runtime->art().loadInstalled(m_runtime->files());
+    // The window has its real size now.
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(m_window, &w, &h);
+    m_artDecoder = std::make_unique<ArtDecoder>(m_runtime->files(), w, h);
+    m_runtime->art().setPrefetcher([this](std::vector<std::string> const& paths) { m_artDecoder->prefetch(paths); });
 
     start(*m_runtime, m_options);
-
-    // The window has its real size now: the first resize notice.
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(m_sdlRenderer, &w, &h);
+    // The first resize notice, and the first screen built on it: its pictures are read on
+    // workers while the renderer starts, which takes longest.
     m_runtime->post([this, w, h] {
         m_runtime->stage().resize(w, h, m_options.width, m_options.height);
     });
+    m_runtime->turn();
+    prefetchShownArt();
+    if (!createRenderer()) {
+        std::fprintf(stderr, "%s: cannot start a renderer: %s\n", m_programName.c_str(), SDL_GetError());
+        return 1;
+    }
+    m_renderer = std::make_unique<Renderer>(m_sdlRenderer, *m_artDecoder);
+    m_runtime->stage().markDirty();
 
     m_runtime->setPresenter([this] { present(); });
     while (!m_quit) {
@@ -211,6 +227,21 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
             SDL_Delay(static_cast<Uint32>(std::min(wait, 10.0)));
     }
     return 0;
+}
+
+void Host::prefetchShownArt()
+{
+    std::vector<std::string> paths;
+    std::function<void(DisplayObject&)> walk = [&](DisplayObject& o) {
+        if (auto* bitmap = dynamic_cast<Bitmap*>(&o); bitmap && !bitmap->artPath().empty())
+            paths.push_back(bitmap->artPath());
+        if (auto* container = dynamic_cast<Container*>(&o)) {
+            for (auto const& child : container->children())
+                walk(*child);
+        }
+    };
+    walk(m_runtime->stage());
+    m_artDecoder->prefetch(paths);
 }
 
 void Host::present()

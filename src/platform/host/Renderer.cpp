@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Stage.h"
+#include "platform/host/ArtDecoder.h"
 #include "platform/TextBox.h"
 
 #include <SDL.h>
@@ -30,9 +31,26 @@ double pixelScale(Matrix const& m)
 
 }
 
+namespace {
+
+std::unique_ptr<ArtDecoder> decoderFor(SDL_Renderer* renderer, Files const& files)
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return std::make_unique<ArtDecoder>(files, w, h);
+}
+
+}
+
 Renderer::Renderer(SDL_Renderer* renderer, Files const& files)
+    : Renderer(renderer, *decoderFor(renderer, files).release())
+{
+    m_ownDecoder.reset(&m_decoder);
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, ArtDecoder& decoder)
     : m_renderer(renderer)
-    , m_files(files)
+    , m_decoder(decoder)
 {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info {};
@@ -107,12 +125,9 @@ void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double al
     }
     applyClip(clip);
     if (auto* bitmap = dynamic_cast<Bitmap*>(&object)) {
-        double scale = pixelScale(m);
-        SDL_Texture* texture = bitmap->image()
-            ? imageTexture(bitmap->image())
-            : artTexture(bitmap->artPath(), bitmap->naturalWidth() * scale, bitmap->naturalHeight() * scale);
+        SDL_Texture* texture = bitmap->image() ? imageTexture(bitmap->image()) : artTexture(bitmap->artPath());
         if (texture)
-            drawTexture(texture, bitmap->contentBounds(), m, a, bitmap->opaque() && a >= 1 ? Blend::Opaque : Blend::Blended);
+            drawTexture(texture, bitmap->drawnBounds(), m, a, bitmap->opaque() && a >= 1 ? Blend::Opaque : Blend::Blended);
         return;
     }
     if (auto* text = dynamic_cast<TextBox*>(&object)) {
@@ -172,50 +187,22 @@ void Renderer::drawTexture(SDL_Texture* texture, Rect const& local, Matrix const
     SDL_RenderGeometry(m_renderer, texture, v, 4, indices, 6);
 }
 
-SDL_Texture* Renderer::artTexture(std::string const& path, double screenWidth, double screenHeight)
+SDL_Texture* Renderer::artTexture(std::string const& path)
 {
     auto& entry = m_art[path];
-    if (entry.missing)
-        return nullptr;
-    bool bigEnough = entry.texture && (entry.full || (entry.width >= screenWidth && entry.height >= screenHeight));
-    if (bigEnough)
+    if (entry.texture || entry.missing)
         return entry.texture;
-    std::string full = m_files.path(Area::Install, path);
-    SDL_Surface* loaded = IMG_Load(full.c_str());
-    if (!loaded) {
+    SDL_Surface* picture = m_decoder.take(path);
+    if (!picture) {
         log("Missing picture " + path);
         entry.missing = true;
-        return entry.texture;
-    }
-    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!picture)
-        return entry.texture;
-    double factor = std::max(screenWidth / picture->w, screenHeight / picture->h) * 1.25;
-    if (factor < 1) {
-        int w = std::max(1, static_cast<int>(std::ceil(picture->w * factor)));
-        int h = std::max(1, static_cast<int>(std::ceil(picture->h * factor)));
-        if (SDL_Surface* smaller = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888)) {
-            if (SDL_SoftStretchLinear(picture, nullptr, smaller, nullptr) == 0) {
-                SDL_FreeSurface(picture);
-                picture = smaller;
-            } else {
-                SDL_FreeSurface(smaller);
-            }
-        }
+        return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, picture);
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        if (entry.texture)
-            SDL_DestroyTexture(entry.texture);
-        entry.texture = texture;
-        entry.width = picture->w;
-        entry.height = picture->h;
-        entry.full = factor >= 1;
-    }
+    entry.texture = SDL_CreateTextureFromSurface(m_renderer, picture);
     SDL_FreeSurface(picture);
+    if (!entry.texture)
+        entry.missing = true;
     return entry.texture;
 }
 

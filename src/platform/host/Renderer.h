@@ -13,6 +13,7 @@ struct SDL_Texture;
 
 namespace platform {
 
+class ArtDecoder;
 class Bitmap;
 class DisplayObject;
 class Files;
@@ -24,7 +25,10 @@ class TextBox;
 // SDL_RenderGeometry ignores texture alpha modulation.
 class Renderer {
 public:
+    // Reads artwork through its own decoder, sized for the renderer's output.
     Renderer(SDL_Renderer* renderer, Files const& files);
+    // Reads artwork through a decoder that may have started before the renderer.
+    Renderer(SDL_Renderer* renderer, ArtDecoder& decoder);
     ~Renderer();
     Renderer(Renderer const&) = delete;
     Renderer& operator=(Renderer const&) = delete;
@@ -46,9 +50,8 @@ private:
     enum class Blend { Blended, Opaque };
     void drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha, Blend blend);
     void applyClip(Clip const& clip);
-    // An artwork picture at a quarter more pixels than it needs on screen, so pictures drawn
-    // for large tablets do not fill a phone's memory; it is loaded again larger when it grows.
-    SDL_Texture* artTexture(std::string const& path, double screenWidth, double screenHeight);
+    // An artwork picture, read once.
+    SDL_Texture* artTexture(std::string const& path);
     SDL_Texture* imageTexture(ImagePtr const& image);
     SDL_Texture* textTexture(TextBox const& box, double pixelsPerUnit);
     SDL_Texture* upload(Image const& image);
@@ -56,12 +59,10 @@ private:
 
     SDL_Renderer* m_renderer;
     void (*m_glFinish)() = nullptr;
-    Files const& m_files;
+    std::unique_ptr<ArtDecoder> m_ownDecoder;
+    ArtDecoder& m_decoder;
     struct ArtEntry {
         SDL_Texture* texture = nullptr;
-        int width = 0;
-        int height = 0;
-        bool full = false;
         bool missing = false;
     };
     std::map<std::string, ArtEntry> m_art;
