@@ -193,8 +193,12 @@ void BM_MainScreenFirstFrame(benchmark::State& state)
             state.SkipWithError("no renderer");
             return;
         }
-        // Far less than the launcher's 3 s hold, and enough for the workers.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // Far less than the launcher's 3 s hold, and enough for the workers; the program turns
+        // what they read into textures between the splash's frames, as here.
+        for (int i = 0; i < 90; ++i) {
+            screens->renderer->uploadAhead(2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
         screens->build();
         state.ResumeTiming();
         screens->frame();

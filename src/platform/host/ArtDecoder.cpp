@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace platform {
@@ -76,6 +77,19 @@ void ArtDecoder::prefetch(std::vector<std::string> const& paths)
                 promises[i]->set_value(read(wanted[i]));
         });
     }
+}
+
+std::vector<std::string> ArtDecoder::ready(size_t max)
+{
+    std::vector<std::string> out;
+    std::lock_guard lock(m_mutex);
+    for (auto const& [path, future] : m_pending) {
+        if (out.size() >= max)
+            break;
+        if (future.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            out.push_back(path);
+    }
+    return out;
 }
 
 SDL_Surface* ArtDecoder::take(std::string const& path)

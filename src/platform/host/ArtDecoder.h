@@ -28,6 +28,8 @@ public:
     // The picture, read now or taken from a worker (waiting for it if needed); the caller frees
     // it. Null when the file is missing or unreadable.
     SDL_Surface* take(std::string const& path);
+    // Pictures read ahead that are ready to be taken, at most `max` of them.
+    std::vector<std::string> ready(size_t max);
     // 1 for the design-size files, 2 for the larger ones.
     int level() const { return m_level; }
 

@@ -221,7 +221,10 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
             m_quit = true;
         if (m_quit)
             break;
+        long drawn = m_runtime->framesDrawn();
         m_runtime->turn();
+        if (m_runtime->framesDrawn() == drawn)
+            m_renderer->uploadAhead(2);
         double wait = m_runtime->nextFrameDue() - m_runtime->now();
         if (wait > 1)
             SDL_Delay(static_cast<Uint32>(std::min(wait, 10.0)));

@@ -187,6 +187,12 @@ void Renderer::drawTexture(SDL_Texture* texture, Rect const& local, Matrix const
     SDL_RenderGeometry(m_renderer, texture, v, 4, indices, 6);
 }
 
+void Renderer::uploadAhead(size_t max)
+{
+    for (auto const& path : m_decoder.ready(max))
+        artTexture(path);
+}
+
 SDL_Texture* Renderer::artTexture(std::string const& path)
 {
     auto& entry = m_art[path];

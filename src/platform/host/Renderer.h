@@ -34,6 +34,9 @@ public:
     Renderer& operator=(Renderer const&) = delete;
 
     void draw(Stage& stage);
+    // Turns up to `max` pictures that were read ahead into textures, so that the frame that
+    // first shows them does not have to; for the idle time between frames.
+    void uploadAhead(size_t max);
     // Waits until the GPU has done all the work sent so far.
     void finish();
     // Reads back what the last draw produced and writes it as a PNG; false on failure.
