@@ -76,6 +76,7 @@ private:
     void screenshot(std::string const& file);
     void present();
     void prefetchShownArt();
+    void reportFrames();
 
     Options m_options;
     std::string m_programName;
@@ -88,6 +89,8 @@ private:
     bool m_quit = false;
     bool m_pointerDown = false;
     bool m_firstFrameShown = false;
+    long m_framesReported = 0;
+    double m_framesReportedAt = 0;
     std::ofstream m_logFile;
 };
 
@@ -223,6 +226,7 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
             break;
         long drawn = m_runtime->framesDrawn();
         m_runtime->turn();
+        reportFrames();
         if (m_runtime->framesDrawn() == drawn)
             m_renderer->uploadAhead(2);
         double wait = m_runtime->nextFrameDue() - m_runtime->now();
@@ -230,6 +234,19 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
             SDL_Delay(static_cast<Uint32>(std::min(wait, 10.0)));
     }
     return 0;
+}
+
+void Host::reportFrames()
+{
+    // How many frames were really drawn tells what the program costs the battery.
+    constexpr double Period = 10000;
+    double now = m_runtime->now();
+    if (now < m_framesReportedAt + Period)
+        return;
+    long drawn = m_runtime->framesDrawn();
+    log("Frames drawn in the last 10 s: " + std::to_string(drawn - m_framesReported));
+    m_framesReported = drawn;
+    m_framesReportedAt += Period;
 }
 
 void Host::prefetchShownArt()
