@@ -143,8 +143,10 @@ void Preloader2::Finish()
     if (splashScreen)
         removeChild(splashScreen.get());
     rt().stage().setFrameRate(m_moduleFrameRate);
-    if (loader)
-        addChild(loader);
+    if (!loader)
+        return;
+    platform::log("Main module shown at " + std::to_string(static_cast<long long>(rt().now())) + " ms");
+    addChild(loader);
 }
 
 }

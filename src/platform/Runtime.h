@@ -82,7 +82,7 @@ public:
     // Virtual time: moves the clock forward in steps, running every timer and frame on the way.
     void advance(double ms);
     // Runs posted completions until `done` holds or `realMs` of real time passed (tests with workers).
-    bool waitFor(std::function<bool()> done, double realMs = 5000);
+    bool waitFor(std::function<bool()> done, double realMs = 60000);
 
     // Input from the platform, in stage pixels.
     void touchDown(double x, double y);

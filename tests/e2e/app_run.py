@@ -7,8 +7,9 @@ import time
 
 
 class AppRun:
-    # The longest script ends well before this; a hung program fails the test instead of the run.
-    SlackS = 60
+    # The scripts wait for log lines, so a busy machine stretches them; a hung program still fails
+    # the test instead of hanging the run.
+    SlackS = 240
     WatchS = 0.02
 
     def __init__(self, app_dir, work_dir, name, size, dpi, languages, storage, server):

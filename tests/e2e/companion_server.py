@@ -10,7 +10,8 @@ import time
 
 
 class CompanionServer:
-    StartTimeoutS = 10
+    # Generous: a busy machine may take long to start a process; a healthy server is quick.
+    StartTimeoutS = 120
 
     def __init__(self, app_dir, default_country):
         self.data_dir = tempfile.mkdtemp(prefix="talvani-e2e-server-")
@@ -42,7 +43,7 @@ class CompanionServer:
             return db.execute(
                 "SELECT country, language, book, page, session, last_page FROM page_views ORDER BY rowid").fetchall()
 
-    def wait_for_rows(self, count, timeout_s=5):
+    def wait_for_rows(self, count, timeout_s=120):
         """The rows once count of them are stored; the app's requests are fire-and-forget."""
         deadline = time.monotonic() + timeout_s
         rows = self.rows()

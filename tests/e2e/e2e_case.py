@@ -1,6 +1,7 @@
 """Shared set-up of the whole-program tests: the install dir, a fresh storage dir, an output dir."""
 
 import os
+import re
 import shutil
 import tempfile
 import unittest
@@ -11,15 +12,13 @@ from catalogue import Catalogue
 from layout import Layout
 from tap_script import TapScript
 
-# Room for a busy machine (or a sanitizer build) on top of what the program's own timers take.
-SlackMs = int(os.environ.get("TALVANI_E2E_SLACK_MS", "800"))
-# Program time, from the runtime's start, by which the launcher has shown the main module: 50 ms
-# to the start of loading, then the 3000 ms splash.
-MainModuleShownMs = 3050 + SlackMs
-# From the language choice (or the main module's showing, when no chooser comes) until the music
-# overlay has come and gone: 500 ms to the music start, five loads one after another, each seen
-# by a poll every 200 ms, and 100 ms to the close; about 1900 ms in all on an idle machine.
-MusicSettledMs = 1900 + SlackMs
+# The lines the scripts wait for before they go on: the program holds its script until its log
+# shows them, so a slow machine makes a run longer, never different.
+ChooserShown = "Language form:"
+MainScreenBuilt = "Main screen built"
+MusicSettled = "Music overlay closed"
+# After a wait, the time the screen takes to finish its entrance before a finger touches it.
+SettleMs = 400
 
 
 class E2eCase(unittest.TestCase):
@@ -71,6 +70,12 @@ class E2eCase(unittest.TestCase):
 
     def assertLogged(self, run, line):
         self.assertIn(line, run.lines, f"{run.name}: log lacks {line!r}; log:\n" + run.timeline())
+
+    def shown_at_ms(self, run):
+        """Program time at which the launcher showed the main module."""
+        shown = run.starting("Main module shown at ")
+        self.assertEqual(len(shown), 1, f"{run.name}: log:\n" + run.timeline())
+        return int(re.match(r"Main module shown at (\d+) ms", shown[0]).group(1))
 
     def assertInOrder(self, run, *lines):
         for line in lines:

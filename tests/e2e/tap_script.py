@@ -36,6 +36,12 @@ class TapScript:
         self.shots[name] = path
         self.lines.append(f"{at:.0f} screenshot {path}")
 
+    def wait(self, at, line_start):
+        """From `at` on, the program holds the script until its log shows a line starting so;
+        every later action moves by the time it waited."""
+        self.lines.append(f"{at:.0f} wait {line_start}")
+        return at
+
     def action(self, at, verb):
         self.lines.append(f"{at:.0f} {verb}")
 
@@ -43,6 +49,7 @@ class TapScript:
         self.action(at, "quit")
 
     def text(self):
-        # The program runs the actions in file order, so they must stand in time order.
+        # The program runs the actions in file order, so they must stand in time order; a wait
+        # keeps its place before the actions written after it at the same time.
         timed = sorted(enumerate(self.lines), key=lambda item: (float(item[1].split()[0]), item[0]))
         return "".join(line + "\n" for _, line in timed)

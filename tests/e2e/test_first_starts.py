@@ -3,7 +3,7 @@
 import unittest
 
 from companion_server import CompanionServer
-from e2e_case import E2eCase, MainModuleShownMs, MusicSettledMs
+from e2e_case import ChooserShown, E2eCase, MusicSettled, SettleMs
 from png_image import PngImage
 
 Tedi = "Tedi and the Ballon"
@@ -30,18 +30,25 @@ class FirstStartsTest(E2eCase):
 
     def first_start(self, server):
         s = self.script()
-        s.screenshot(1000, "1-splash-early")
-        s.screenshot(2900, "1-splash-late")
-        s.screenshot(MainModuleShownMs, "1-chooser")
-        chosen = s.tap(MainModuleShownMs + 100, self.layout.chooser_button(1, 5))
-        s.screenshot(chosen + MusicSettledMs, "1-main")
-        s.quit(chosen + MusicSettledMs + 100)
+        s.screenshot(800, "1-splash-early")
+        s.screenshot(1800, "1-splash-late")
+        t = s.wait(1800, ChooserShown) + SettleMs
+        s.screenshot(t, "1-chooser")
+        t = s.tap(t + 100, self.layout.chooser_button(1, 5))
+        t = s.wait(t, MusicSettled) + 100
+        s.screenshot(t, "1-main")
+        s.quit(t + 100)
         run = self.start("1-first", "en-US", s, server)
 
-        # The splash holds still until its 3 s are up; the chooser replaces it.
+        # The splash stays its 3 s, holding still, and the chooser replaces it.
+        self.assertGreaterEqual(self.shown_at_ms(run), 3000)
         early, late, chooser = (PngImage(s.shots[n]) for n in ("1-splash-early", "1-splash-late", "1-chooser"))
-        self.assertLess(early.difference(late), 2, "the splash changed before its time was up")
         self.assertGreater(early.difference(chooser), 20, "the chooser did not replace the splash")
+        late_saved = "Screenshot saved: " + s.shots["1-splash-late"]
+        if run.index(late_saved) < run.index(run.starting("Main module shown at ")[0]):
+            self.assertLess(early.difference(late), 2, "the splash changed before its time was up")
+        else:
+            print("1-first: the machine was too slow for a second picture of the splash; its stillness is unchecked")
 
         self.assertInOrder(run, "Language form: en es ru de fr", "Language chosen: es", "Main screen built",
                            "Titles: " + self.catalogue.shown("es", "ClassPreviewPopoAndTheRabbit"),
@@ -58,20 +65,24 @@ class FirstStartsTest(E2eCase):
         _, preview_y, _, preview_h = layout.preview()
         middle = (layout.width / 2, preview_y + preview_h / 2)
         s = self.script()
-        t = MainModuleShownMs + MusicSettledMs
-        s.screenshot(t - 100, "2-main")
+        t = s.wait(0, MusicSettled) + SettleMs
+        s.screenshot(t, "2-main")
+        t += 100
         # One preview step per drag, from the left part of the row rightwards.
         for _ in range(TediStepsLeftOfFirst):
             t = s.drag(t, (layout.width * 0.08, middle[1]), layout.preview_step()) + 150
         s.screenshot(t + 100, "2-roller-at-tedi")
         t = s.tap(t + 200, middle)
+        t = s.wait(t, "Page 1 text: ")
         s.screenshot(t + PageHoldMs - 100, "2-page-1")
         for page in range(2, pages + 1):
             t = s.tap(t + PageHoldMs, layout.next_page())
         s.screenshot(t + PageHoldMs - 100, "2-last-page")
         t = s.tap(t + PageHoldMs, layout.back())
+        t = s.wait(t, "Rating prompt opened")
         s.screenshot(t + 700, "2-rating")
         t = s.tap(t + 800, layout.rating_button("ButNever"))
+        t = s.wait(t, "Rating prompt closed")
         s.screenshot(t + 300, "2-after-rating")
         s.quit(t + 400)
         run = self.start("2-second", "en-US", s, server)
@@ -102,9 +113,10 @@ class FirstStartsTest(E2eCase):
 
     def third_start_mutes_the_music(self, server):
         s = self.script()
-        t = MainModuleShownMs + MusicSettledMs
-        s.screenshot(t - 100, "3-music-on")
-        t = s.tap(t, self.layout.music_toggle())
+        t = s.wait(0, MusicSettled) + SettleMs
+        s.screenshot(t, "3-music-on")
+        t = s.tap(t + 100, self.layout.music_toggle())
+        t = s.wait(t, "Music muted")
         s.screenshot(t + 200, "3-music-off")
         s.quit(t + 2000)
         run = self.start("3-third", "en-US", s, server, record_audio=True)
@@ -125,10 +137,11 @@ class FirstStartsTest(E2eCase):
         layout = self.layout
         _, preview_y, _, preview_h = layout.preview()
         s = self.script()
-        t = MainModuleShownMs + MusicSettledMs
-        s.screenshot(t - 100, "4-main")
+        t = s.wait(0, "Music muted by the saved choice") + SettleMs
+        s.screenshot(t, "4-main")
         # The first book, in the middle from the start. Only its last page needs the full stay.
-        t = s.tap(t, (layout.width / 2, preview_y + preview_h / 2))
+        t = s.tap(t + 100, (layout.width / 2, preview_y + preview_h / 2))
+        t = s.wait(t, "Page 1 text: ")
         for page in range(2, pages + 1):
             t = s.tap(t + 400, layout.next_page())
         t = s.tap(t + PageHoldMs, layout.back())

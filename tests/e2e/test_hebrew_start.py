@@ -4,7 +4,7 @@ toolbar's language button brings the chooser back to switch to English."""
 import unittest
 
 from companion_server import CompanionServer
-from e2e_case import E2eCase, MainModuleShownMs, MusicSettledMs
+from e2e_case import ChooserShown, E2eCase, MusicSettled, SettleMs
 from png_image import PngImage
 
 Popo = "Popo and the rabbit"
@@ -39,18 +39,23 @@ class HebrewStartTest(E2eCase):
         count = len(self.Offered)
         with CompanionServer(self.app_dir, "il") as server:
             s = self.script()
-            s.screenshot(MainModuleShownMs, "chooser")
-            t = s.tap(MainModuleShownMs + 100, layout.chooser_button(self.Offered.index("iw"), count))
-            t += MusicSettledMs
+            t = s.wait(0, ChooserShown) + SettleMs
+            s.screenshot(t, "chooser")
+            t = s.tap(t + 100, layout.chooser_button(self.Offered.index("iw"), count))
+            t = s.wait(t, MusicSettled) + 100
             s.screenshot(t, "main-hebrew")
             t = s.tap(t + 100, middle)
+            t = s.wait(t, "Page 1 text: ")
             s.screenshot(t + 1500, "book-hebrew")
             t = s.tap(t + 1600, layout.back())
             t = s.tap(t + 400, layout.language_button())
-            s.screenshot(t + 300, "chooser-again")
-            t = s.tap(t + 400, layout.chooser_button(self.Offered.index("en"), count))
+            t = s.wait(t, ChooserShown) + SettleMs
+            s.screenshot(t, "chooser-again")
+            t = s.tap(t + 100, layout.chooser_button(self.Offered.index("en"), count))
+            t = s.wait(t, "Language chosen: en")
             s.screenshot(t + 500, "main-english")
             t = s.tap(t + 600, middle)
+            t = s.wait(t, "Page 1 text: ")
             s.screenshot(t + 1500, "book-english")
             s.quit(t + 1600)
             run = self.start("hebrew", "he-IL,en-US", s, server)

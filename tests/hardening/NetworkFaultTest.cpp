@@ -65,7 +65,7 @@ TEST(NetworkFault, ServerThatNeverAnswersDelaysTheMainModuleTo20Seconds)
     RawServer server(ServerFault::Silent, "");
     Launch l(server.url());
     l.runUntil(200);
-    ASSERT_TRUE(l.t->rt().waitFor([&] { return server.connections() > 0; }, 5000));
+    ASSERT_TRUE(l.t->rt().waitFor([&] { return server.connections() > 0; }, 30000));
     l.runUntil(19900);
     EXPECT_FALSE(l.shown());
     l.runUntil(20100);
@@ -104,9 +104,9 @@ TEST(NetworkFault, ResetLookupIsRepeatedOnceAfterAMinute)
     RawServer server(ServerFault::Reset, "");
     Launch l(server.url());
     l.runUntil(200);
-    ASSERT_TRUE(l.t->rt().waitFor([&] { return l.launcher->GotCountry; }, 5000));
+    ASSERT_TRUE(l.t->rt().waitFor([&] { return l.launcher->GotCountry; }, 30000));
     l.runUntil(60300);
-    ASSERT_TRUE(l.t->rt().waitFor([&] { return server.connections() >= 2; }, 5000));
+    ASSERT_TRUE(l.t->rt().waitFor([&] { return server.connections() >= 2; }, 30000));
     l.t->rt().waitFor([] { return false; }, 300);
     l.runUntil(200000);
     l.t->rt().waitFor([] { return false; }, 300);

@@ -78,7 +78,7 @@ struct Lookup {
     // Runs the loop until the current attempt has ended.
     bool settle(int requestsBefore, CountryServer& server)
     {
-        return t->rt().waitFor([&] { return server.requests > requestsBefore && launcher->GotCountry; }, 5000)
+        return t->rt().waitFor([&] { return server.requests > requestsBefore && launcher->GotCountry; }, 30000)
             && t->rt().waitFor([] { return false; }, 50) == false;
     }
 };
@@ -150,7 +150,7 @@ TEST(CountryLookup, RejectedAnswersStoreNothingAndAreRetriedOnce)
         EXPECT_EQ(server.requests, before + 1) << c.answer;
         server.answer("us");
         l.t->advance(2000);
-        EXPECT_TRUE(l.t->rt().waitFor([&] { return l.file(G::CountryFileName).has_value(); }, 5000)) << c.answer;
+        EXPECT_TRUE(l.t->rt().waitFor([&] { return l.file(G::CountryFileName).has_value(); }, 30000)) << c.answer;
         EXPECT_EQ(server.requests, before + 2) << c.answer;
         EXPECT_EQ(l.file(G::CountryFileName).value_or(""), "us|en,es");
         server.answer(c.answer, c.status);

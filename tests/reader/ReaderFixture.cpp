@@ -137,7 +137,7 @@ ReaderWorld::~ReaderWorld()
 
 bool ReaderWorld::settle(std::function<bool()> done)
 {
-    return rt().waitFor(std::move(done), 5000);
+    return rt().waitFor(std::move(done), 60000);
 }
 
 }

@@ -98,6 +98,13 @@ std::optional<std::vector<ScriptAction>> parseScript(std::string const& text, st
             action.kind = ScriptAction::Kind::Background;
         } else if (verb == "foreground") {
             action.kind = ScriptAction::Kind::Foreground;
+        } else if (verb == "wait") {
+            std::getline(words, action.text);
+            auto start = action.text.find_first_not_of(" \t");
+            if (start == std::string::npos)
+                return fail("wait needs the start of a log line");
+            action.text = action.text.substr(start, action.text.find_last_not_of(" \t") + 1 - start);
+            action.kind = ScriptAction::Kind::Wait;
         } else if (verb == "quit") {
             action.kind = ScriptAction::Kind::Quit;
         } else {
@@ -203,7 +210,8 @@ std::string optionsHelp(std::string const& program)
         "  --app-address URL      the app's store page\n"
         "  --headless             no window: render offscreen, silent audio\n"
         "  --script FILE          timed actions, one a line: MS press X Y | MS move X Y | MS release X Y |\n"
-        "                         MS screenshot FILE.png | MS background | MS foreground | MS quit\n"
+        "                         MS screenshot FILE.png | MS background | MS foreground | MS quit |\n"
+        "                         MS wait TEXT (hold the script until a log line starts with TEXT)\n"
         "  --quit-after MS        end the program after MS milliseconds\n"
         "  --log FILE             also write the debug log to FILE\n"
         "  --help                 this text\n";

@@ -7,12 +7,14 @@
 namespace platform {
 
 struct ScriptAction {
-    enum class Kind { Press, Move, Release, Screenshot, Background, Foreground, Quit };
+    enum class Kind { Press, Move, Release, Screenshot, Background, Foreground, Wait, Quit };
     double at = 0;
     Kind kind = Kind::Quit;
     double x = 0;
     double y = 0;
     std::string file;
+    // Wait: the start of the log line to wait for.
+    std::string text;
 };
 
 // The command line of both programs.

@@ -4,6 +4,7 @@
 #include "platform/Bitmap.h"
 #include "platform/host/ArtDecoder.h"
 #include "platform/host/Renderer.h"
+#include "platform/host/ScriptRunner.h"
 #include "platform/image/TurboJpegDecoder.h"
 #include "platform/net/CurlHttpClient.h"
 #if __has_include("platform/sound/MixerSoundManager.h")
@@ -71,7 +72,6 @@ public:
 private:
     bool openWindow();
     void handleEvent(SDL_Event const& e);
-    void runScript(double now);
     bool createRenderer();
     void screenshot(std::string const& file);
     void present();
@@ -85,7 +85,7 @@ private:
     std::unique_ptr<ArtDecoder> m_artDecoder;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<Runtime> m_runtime;
-    size_t m_nextAction = 0;
+    std::unique_ptr<ScriptRunner> m_script;
     bool m_quit = false;
     bool m_pointerDown = false;
     bool m_firstFrameShown = false;
@@ -96,6 +96,8 @@ private:
 
 Host::~Host()
 {
+    setLogSink({});
+    m_script.reset();
     m_renderer.reset();
     m_runtime.reset();
     m_artDecoder.reset();
@@ -126,13 +128,17 @@ bool Host::createRenderer()
 
 int Host::run(std::function<void(Runtime&, Options const&)> const& start)
 {
-    if (!m_options.logFile.empty()) {
+    if (!m_options.logFile.empty())
         m_logFile.open(m_options.logFile, std::ios::app);
-        setLogSink([this](std::string const& line) {
+    // The script's waits read the log from its first line on.
+    m_script = std::make_unique<ScriptRunner>(m_options.script, [this](std::string const& file) { screenshot(file); });
+    setLogSink([this](std::string const& line) {
+        m_script->logged(line);
+        if (m_logFile.is_open()) {
             m_logFile << line << '\n';
             m_logFile.flush();
-        });
-    }
+        }
+    });
     if (m_options.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (!std::getenv("SDL_AUDIODRIVER"))
@@ -214,13 +220,12 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
     m_runtime->stage().markDirty();
 
     m_runtime->setPresenter([this] { present(); });
+    m_script->start(*m_runtime);
     while (!m_quit) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
             handleEvent(e);
-        double now = m_runtime->now();
-        runScript(now);
-        if (m_options.quitAfter && now >= *m_options.quitAfter)
+        if (m_options.quitAfter && m_runtime->now() >= *m_options.quitAfter)
             m_quit = true;
         if (m_quit)
             break;
@@ -229,8 +234,13 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
         reportFrames();
         if (m_runtime->framesDrawn() == drawn)
             m_renderer->uploadAhead(2);
-        double wait = m_runtime->nextFrameDue() - m_runtime->now();
-        if (wait > 1)
+        if (m_script->step() == ScriptRunner::Step::Quit)
+            m_quit = true;
+        double due = m_runtime->nextFrameDue();
+        if (!m_script->finished())
+            due = std::min(due, m_script->nextDue());
+        double wait = due - m_runtime->now();
+        if (!m_quit && wait > 1)
             SDL_Delay(static_cast<Uint32>(std::min(wait, 10.0)));
     }
     return 0;
@@ -285,36 +295,8 @@ void Host::screenshot(std::string const& file)
     m_renderer->draw(m_runtime->stage());
     if (!m_renderer->savePng(file, w, h))
         log("Screenshot failed: " + file);
-}
-
-void Host::runScript(double now)
-{
-    while (m_nextAction < m_options.script.size() && m_options.script[m_nextAction].at <= now) {
-        auto const& a = m_options.script[m_nextAction++];
-        switch (a.kind) {
-        case ScriptAction::Kind::Press:
-            m_runtime->touchDown(a.x, a.y);
-            break;
-        case ScriptAction::Kind::Move:
-            m_runtime->touchMove(a.x, a.y);
-            break;
-        case ScriptAction::Kind::Release:
-            m_runtime->touchUp(a.x, a.y);
-            break;
-        case ScriptAction::Kind::Screenshot:
-            screenshot(a.file);
-            break;
-        case ScriptAction::Kind::Background:
-            m_runtime->setForeground(false);
-            break;
-        case ScriptAction::Kind::Foreground:
-            m_runtime->setForeground(true);
-            break;
-        case ScriptAction::Kind::Quit:
-            m_quit = true;
-            return;
-        }
-    }
+    else
+        log("Screenshot saved: " + file);
 }
 
 void Host::handleEvent(SDL_Event const& e)

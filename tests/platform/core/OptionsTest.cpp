@@ -48,13 +48,15 @@ TEST(Options, BadValuesNameTheOption)
 TEST(Options, Scripts)
 {
     std::string error;
-    auto s = parseScript("# tour\n100 press 10 20\n\n150 move 30.5 20\r\n200 release 30 20\n300 screenshot /tmp/a.png\n400 background\n450 foreground\n500 quit\n", error);
+    auto s = parseScript("# tour\n100 press 10 20\n\n150 move 30.5 20\r\n200 release 30 20\n300 screenshot /tmp/a.png\n400 background\n450 foreground\n460 wait  Main screen built \n500 quit\n", error);
     ASSERT_TRUE(s) << error;
-    ASSERT_EQ(s->size(), 7u);
+    ASSERT_EQ(s->size(), 8u);
+    EXPECT_EQ((*s)[6].kind, ScriptAction::Kind::Wait);
+    EXPECT_EQ((*s)[6].text, "Main screen built");
     EXPECT_EQ((*s)[1].kind, ScriptAction::Kind::Move);
     EXPECT_DOUBLE_EQ((*s)[1].x, 30.5);
     EXPECT_EQ((*s)[3].file, "/tmp/a.png");
-    for (char const* bad : { "soon press 1 2", "10 press 1", "10 jump", "10 screenshot", "-5 quit" }) {
+    for (char const* bad : { "soon press 1 2", "10 press 1", "10 jump", "10 screenshot", "-5 quit", "10 wait  " }) {
         EXPECT_FALSE(parseScript(bad, error)) << bad;
         EXPECT_EQ(error.rfind("--script:", 0), 0u);
     }

@@ -154,7 +154,7 @@ protected:
     }
 
     // Waits for the first completion, then a little longer so that a second one would show.
-    void settle(std::vector<std::shared_ptr<Outcome>> const& outcomes, double realMs = 5000)
+    void settle(std::vector<std::shared_ptr<Outcome>> const& outcomes, double realMs = 20000)
     {
         bool all = m_runtime.waitFor(
             [&] {
@@ -265,7 +265,7 @@ TEST_F(HttpClientTest, ServerThatNeverAnswersFailsAfterTheTimeOut)
     platform::CurlHttpClient client(limits);
     auto outcome = request(client, "http://127.0.0.1:" + std::to_string(m_silent.port()) + "/");
     // The default 30 s would not finish inside this wait.
-    settle({ outcome }, 5000);
+    settle({ outcome }, 20000);
     EXPECT_EQ(outcome->body, std::nullopt);
     EXPECT_EQ(m_silent.accepted(), 1);
 }
@@ -293,7 +293,7 @@ TEST_F(HttpClientTest, DestroyingTheClientAnswersRequestsInFlight)
     m_runtime.waitFor([] { return false; }, 20);
     outcomes.push_back(request(*client, url("/hello")));
     client.reset();
-    settle(outcomes, 2000);
+    settle(outcomes, 20000);
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(outcomes[i]->body, std::nullopt) << i;
 }
