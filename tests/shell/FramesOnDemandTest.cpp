@@ -88,6 +88,8 @@ TEST_F(FramesOnDemand, AStillPageDrawsNothingAndTheSkySleepsUnderItUntilItIsLeft
     EXPECT_TRUE(clouds->covered());
     EXPECT_TRUE(sun->covered());
     EXPECT_TRUE(controller->MainMenu->covered());
+    // The page's picture fills the stage, so even the book's own sky below it is not drawn.
+    EXPECT_TRUE(controller->CurrentBook->Sky->covered());
     double vz = clouds->clouds()[0].vz;
     double rotation = sun->rays()[0].clip->rotation();
 
