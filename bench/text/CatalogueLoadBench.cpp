@@ -49,7 +49,13 @@ void BM_CatalogueLoadTenLanguages(benchmark::State& state)
         supported[code] = "1";
     double loadUs = 0, parseUs = 0;
     for (auto _ : state) {
+        // The tables of the previous round are thrown away outside the measure: a chooser's
+        // first load has none.
+        state.PauseTiming();
+        G::LangCode_To_TextBoxDic.clear();
+        G::LangCode_To_LangName.clear();
         G::LanguagesSupported = supported;
+        state.ResumeTiming();
         auto start = Clock::now();
         benchmark::DoNotOptimize(talvani::Languages::LoadTables(talvani::Languages::Language));
         loadUs += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
