@@ -106,7 +106,7 @@ void DisplayObject::setVisible(bool v)
     if (v == m_visible)
         return;
     m_visible = v;
-    invalidate();
+    markStage();
 }
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask)
@@ -119,9 +119,19 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask)
 
 void DisplayObject::invalidate()
 {
+    // What happens inside a hidden object changes nothing on screen.
+    if (m_visible)
+        markStage();
+}
+
+void DisplayObject::markStage()
+{
     DisplayObject* top = this;
-    while (top->m_parent)
+    while (top->m_parent) {
         top = top->m_parent;
+        if (!top->m_visible)
+            return;
+    }
     if (Stage* stage = top->asStage())
         stage->markDirty();
 }

@@ -106,6 +106,9 @@ protected:
     virtual void notifyRemovedFromStage();
 
 private:
+    // Marks the stage unless a parent hides this object.
+    void markStage();
+
     std::string m_name;
     double m_x = 0;
     double m_y = 0;

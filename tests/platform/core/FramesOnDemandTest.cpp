@@ -51,6 +51,7 @@ TEST_F(FramesOnDemand, OnlyARealChangeDrawsAFrame)
         long frames;
     };
     auto text = std::make_shared<TextBox>(50, 20);
+    auto holder = std::make_shared<Container>();
     Case cases[] = {
         { "the same position again", [&] { picture->setPosition(0, 0); }, 0 },
         { "the same scale, alpha and visibility again", [&] { picture->setScale(1); picture->setAlpha(1); picture->setVisible(true); }, 0 },
@@ -58,6 +59,11 @@ TEST_F(FramesOnDemand, OnlyARealChangeDrawsAFrame)
         { "two changes in one frame", [&] { picture->setRotation(10); picture->setAlpha(0.5); }, 1 },
         { "hiding", [&] { picture->setVisible(false); }, 1 },
         { "a change off the stage", [&] { text->setText("away"); }, 0 },
+        { "a move of a hidden picture", [&] { picture->setY(5); }, 0 },
+        { "showing it again", [&] { picture->setVisible(true); }, 1 },
+        { "hiding its parent", [&] { t.stage().addChild(holder); holder->addChild(picture); holder->setVisible(false); }, 1 },
+        { "a move inside a hidden parent", [&] { picture->setY(9); }, 0 },
+        { "back on the stage", [&] { t.stage().addChild(picture); t.stage().removeChild(holder.get()); }, 1 },
         { "adding a child", [&] { t.stage().addChild(text); }, 1 },
         { "a new text", [&] { text->setText("here"); }, 1 },
         { "the same text again", [&] { text->setText("here"); }, 0 },
