@@ -5,8 +5,10 @@
 #include "platform/Image.h"
 #include "platform/Signal.h"
 #include "platform/Timer.h"
+#include "reader/ReaderLayout.h"
 #include "shell/GlobalVarContainer.h"
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -31,7 +33,8 @@ public:
 
     // The reader screen.
     void SetLayout();
-    void StretchTextBox(double ratio);
+    // Sizes and places the panel, the page text box and the shadow for the step shown.
+    void StretchTextBox();
     void CreateBookInterface();
     void LoadImage();
     void LoadText();
@@ -50,6 +53,8 @@ public:
 
     // The layout shown (1 = largest text … 6 = smallest); 0 before the screen is built.
     int CurrentLayout() const;
+    // Where the panel, the text and the buttons go for the step shown.
+    ReaderLayout const& Layout() const { return m_layout; }
     // Whether a decode for that page is under way.
     bool IsDecoding(int page) const { return m_decoding.contains(page); }
 
@@ -96,6 +101,11 @@ private:
     void ShowLayout(int layout);
     void StartDecode(int page, std::vector<uint8_t> bytes);
     double PageCrop(std::vector<double> const& crops) const;
+    void ReadDesigns();
+    ReaderLayout ComputeLayout(int layout) const;
+
+    std::array<ReaderLayout::Design, LayoutCount> m_designs {};
+    ReaderLayout m_layout;
 
     std::set<int> m_decoding;
     std::vector<platform::Subscription> m_presses;
