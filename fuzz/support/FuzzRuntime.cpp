@@ -93,8 +93,7 @@ bool FuzzRuntime::loadArt()
 {
     if (m_artLoaded)
         return true;
-    auto text = m_runtime->files().readText(platform::Area::Install, "art/library.xml");
-    m_artLoaded = text && m_runtime->art().load(*text);
+    m_artLoaded = m_runtime->art().loadInstalled(m_runtime->files());
     return m_artLoaded;
 }
 

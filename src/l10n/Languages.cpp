@@ -19,17 +19,17 @@ bool Languages::LoadTables(std::string_view catalogueText)
     G::LanguagesSupported->emplace("en", "1");
     if (!result)
         return false;
-    for (auto language : doc.document_element().child("Languages").children()) {
-        if (language.type() != pugi::node_element)
-            continue;
-        std::string code = language.name();
-        if (!G::LanguagesSupported->contains(code))
+    // Only the wanted languages are read: each is found by its element name, which is its code.
+    auto languages = doc.document_element().child("Languages");
+    for (auto const& [code, flag] : *G::LanguagesSupported) {
+        auto language = languages.child(code.c_str());
+        if (!language)
             continue;
         G::LangCode_To_LangName[code] = language.attribute("Name").as_string();
         StringTable table;
-        for (auto key : language.children()) {
+        for (auto key = language.first_child(); key; key = key.next_sibling()) {
             if (key.type() == pugi::node_element)
-                table[key.name()] = key.attribute("Translation").as_string();
+                table.insert_or_assign(key.name(), key.attribute("Translation").as_string());
         }
         G::LangCode_To_TextBoxDic[code] = std::move(table);
     }

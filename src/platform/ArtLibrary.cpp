@@ -1,5 +1,6 @@
 #include "platform/ArtLibrary.h"
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 #include <pugixml.hpp>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <numbers>
 #include <optional>
+#include <set>
+#include <sstream>
 
 namespace platform {
 
@@ -378,6 +381,71 @@ ClipPtr ArtLibrary::create(std::string const& name) const
 void ArtLibrary::registerClass(std::string const& name, Factory factory)
 {
     registry()[name] = std::move(factory);
+}
+
+bool ArtLibrary::loadInstalled(Files const& files)
+{
+    if (auto list = files.readText(Area::Install, "art/pictures.txt"))
+        loadPictureList(*list);
+    auto library = files.readText(Area::Install, "art/library.xml");
+    if (!library) {
+        log("Missing art/library.xml");
+        return false;
+    }
+    return load(*library);
+}
+
+void ArtLibrary::loadPictureList(std::string const& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string name, opacity;
+        double w = 0, h = 0, x = 0, y = 0, dw = 0, dh = 0;
+        if (!(fields >> name >> w >> h >> x >> y >> dw >> dh >> opacity) || w <= 0 || h <= 0 || dw <= 0 || dh <= 0) {
+            log("Bad picture list line: " + line);
+            continue;
+        }
+        m_pictures[name] = { x / w, y / h, dw / w, dh / h, opacity == "opaque" };
+    }
+}
+
+PictureInfo ArtLibrary::picture(std::string const& src) const
+{
+    auto it = m_pictures.find(src);
+    return it == m_pictures.end() ? PictureInfo {} : it->second;
+}
+
+std::vector<std::string> ArtLibrary::picturesOf(std::vector<std::string> const& symbols) const
+{
+    std::vector<std::string> out;
+    std::set<std::string> seenSymbols, seenPictures;
+    std::vector<std::string> todo(symbols.rbegin(), symbols.rend());
+    while (!todo.empty()) {
+        std::string name = std::move(todo.back());
+        todo.pop_back();
+        if (!seenSymbols.insert(name).second)
+            continue;
+        SymbolDef const* def = find(name);
+        if (!def)
+            continue;
+        for (auto const& child : def->children) {
+            if (child.kind == ChildDef::Kind::Picture && seenPictures.insert(child.src).second)
+                out.push_back("art/" + child.src);
+            else if (child.kind == ChildDef::Kind::Instance)
+                todo.push_back(child.symbol);
+        }
+    }
+    return out;
+}
+
+void ArtLibrary::prefetch(std::vector<std::string> const& symbols) const
+{
+    if (m_prefetcher)
+        m_prefetcher(picturesOf(symbols));
 }
 
 }

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class Files;
+
 // One child of a symbol as the artwork library describes it.
 struct ChildDef {
     enum class Kind { Instance, Picture, Text, Rect };
@@ -40,6 +42,14 @@ struct SymbolDef {
     std::vector<ChildDef> children;
 };
 
+// What the build learnt of one picture file: the part of its design rectangle that holds the
+// drawing (the file holds only that part) and whether every pixel is opaque.
+struct PictureInfo {
+    // Fractions of the design rectangle.
+    double x = 0, y = 0, width = 1, height = 1;
+    bool opaque = false;
+};
+
 // Symbols of art/library.xml, created by name. A symbol may be linked to a C++ class: creating it
 // by name then creates that class, whose constructor receives the definition.
 class ArtLibrary {
@@ -59,8 +69,24 @@ public:
 
     static void registerClass(std::string const& name, Factory factory);
 
+    // Reads art/library.xml and art/pictures.txt of the install dir; false (logged) without a library.
+    bool loadInstalled(Files const& files);
+    // Reads art/pictures.txt, the build's list of the picture files.
+    void loadPictureList(std::string const& text);
+    // A picture file as the list describes it; the whole rectangle, not opaque, when unlisted.
+    PictureInfo picture(std::string const& src) const;
+    // Every picture file that the symbols use, nested symbols included, as paths of the install dir.
+    std::vector<std::string> picturesOf(std::vector<std::string> const& symbols) const;
+
+    // Asks for the pictures of these symbols to be decoded ahead, on a worker, so that the first
+    // frame that shows them does not wait for them. The program sets how.
+    void prefetch(std::vector<std::string> const& symbols) const;
+    void setPrefetcher(std::function<void(std::vector<std::string> const&)> prefetcher) { m_prefetcher = std::move(prefetcher); }
+
 private:
     std::map<std::string, SymbolDef> m_symbols;
+    std::map<std::string, PictureInfo> m_pictures;
+    std::function<void(std::vector<std::string> const&)> m_prefetcher;
 };
 
 }

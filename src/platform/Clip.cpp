@@ -27,9 +27,12 @@ DisplayObjectPtr makeChild(ChildDef const& def)
     case ChildDef::Kind::Instance:
         object = Runtime::exists() ? Runtime::get().art().create(def.symbol) : std::make_shared<Clip>();
         break;
-    case ChildDef::Kind::Picture:
-        object = std::make_shared<Bitmap>("art/" + def.src, def.width, def.height);
+    case ChildDef::Kind::Picture: {
+        PictureInfo info = Runtime::exists() ? Runtime::get().art().picture(def.src) : PictureInfo {};
+        object = std::make_shared<Bitmap>("art/" + def.src, def.width, def.height, Rect { info.x, info.y, info.width, info.height },
+            info.opaque ? Opacity::Opaque : Opacity::Transparent);
         break;
+    }
     case ChildDef::Kind::Text: {
         auto box = std::make_shared<TextBox>(def.width, def.height);
         TextFormat format;
@@ -135,6 +138,8 @@ void Clip::showFrame(int frame, bool runScript)
     frame = std::clamp(frame, 1, m_totalFrames);
     bool changed = frame != m_currentFrame;
     m_currentFrame = frame;
+    if (changed)
+        invalidate();
     bool firstShowing = m_firstFramePending;
     if (runScript)
         m_firstFramePending = false;

@@ -46,6 +46,8 @@ public:
 
     // Called once per frame tick by the runtime for clips on the stage.
     void tick();
+    // The first frame's step has not run yet.
+    bool firstFramePending() const { return m_firstFramePending; }
 
     // Timeline child by name across all frames, attached or not.
     DisplayObjectPtr timelineChild(std::string const& name) const;

@@ -24,6 +24,8 @@ void Container::addChildAt(DisplayObjectPtr child, size_t index)
 {
     if (!child || child.get() == this)
         return;
+    // The place it leaves and the place it takes both change on screen.
+    child->invalidate();
     bool wasOnStage = child->onStage();
     if (auto* old = child->m_parent) {
         auto it = std::find(old->m_children.begin(), old->m_children.end(), child);
@@ -31,6 +33,7 @@ void Container::addChildAt(DisplayObjectPtr child, size_t index)
             // Moving within this container: no stage notices.
             m_children.erase(it);
             m_children.insert(m_children.begin() + static_cast<long>(std::min(index, m_children.size())), child);
+            invalidate();
             return;
         }
         old->m_children.erase(it);
@@ -38,6 +41,7 @@ void Container::addChildAt(DisplayObjectPtr child, size_t index)
     }
     m_children.insert(m_children.begin() + static_cast<long>(std::min(index, m_children.size())), child);
     child->m_parent = this;
+    invalidate();
     bool nowOnStage = onStage();
     if (nowOnStage && !wasOnStage)
         child->notifyAddedToStage();
@@ -48,6 +52,7 @@ void Container::addChildAt(DisplayObjectPtr child, size_t index)
 void Container::detach(size_t index)
 {
     DisplayObjectPtr child = m_children[index];
+    invalidate();
     bool wasOnStage = child->onStage();
     m_children.erase(m_children.begin() + static_cast<long>(index));
     child->m_parent = nullptr;
@@ -103,6 +108,13 @@ void Container::setChildIndex(DisplayObject const* child, size_t index)
     DisplayObjectPtr keep = m_children[static_cast<size_t>(from)];
     m_children.erase(m_children.begin() + from);
     m_children.insert(m_children.begin() + static_cast<long>(std::min(index, m_children.size())), keep);
+    invalidate();
+}
+
+Graphics& Container::graphics()
+{
+    invalidate();
+    return m_graphics;
 }
 
 DisplayObjectPtr Container::childByName(std::string const& name) const
@@ -167,6 +179,12 @@ void Container::notifyRemovedFromStage()
         if (child->parent() == this)
             child->notifyRemovedFromStage();
     }
+}
+
+Graphics& Shape::graphics()
+{
+    invalidate();
+    return m_graphics;
 }
 
 DisplayObject* Shape::hitTest(Point stagePoint)

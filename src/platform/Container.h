@@ -33,7 +33,8 @@ public:
     bool touchChildren() const { return m_touchChildren; }
     void setTouchChildren(bool e) { m_touchChildren = e; }
 
-    Graphics& graphics() { return m_graphics; }
+    // The drawing may be changed through the mutable reference, so taking it marks the stage.
+    Graphics& graphics();
     Graphics const& graphics() const { return m_graphics; }
 
     Rect contentBounds() const override;
@@ -55,7 +56,8 @@ using ContainerPtr = std::shared_ptr<Container>;
 // A plain drawing of filled rectangles.
 class Shape : public DisplayObject {
 public:
-    Graphics& graphics() { return m_graphics; }
+    // The drawing may be changed through the mutable reference, so taking it marks the stage.
+    Graphics& graphics();
     Graphics const& graphics() const { return m_graphics; }
     Rect contentBounds() const override { return m_graphics.bounds(); }
     DisplayObject* hitTest(Point stagePoint) override;

@@ -35,6 +35,113 @@ Rect DisplayObject::boundsOnStage() const
     return stageMatrix().mapRect(contentBounds());
 }
 
+void DisplayObject::setX(double x)
+{
+    if (x == m_x)
+        return;
+    m_x = x;
+    invalidate();
+}
+
+void DisplayObject::setY(double y)
+{
+    if (y == m_y)
+        return;
+    m_y = y;
+    invalidate();
+}
+
+void DisplayObject::setPosition(double x, double y)
+{
+    if (x == m_x && y == m_y)
+        return;
+    m_x = x;
+    m_y = y;
+    invalidate();
+}
+
+void DisplayObject::setScaleX(double s)
+{
+    if (s == m_scaleX)
+        return;
+    m_scaleX = s;
+    invalidate();
+}
+
+void DisplayObject::setScaleY(double s)
+{
+    if (s == m_scaleY)
+        return;
+    m_scaleY = s;
+    invalidate();
+}
+
+void DisplayObject::setScale(double s)
+{
+    if (s == m_scaleX && s == m_scaleY)
+        return;
+    m_scaleX = s;
+    m_scaleY = s;
+    invalidate();
+}
+
+void DisplayObject::setRotation(double degrees)
+{
+    if (degrees == m_rotation)
+        return;
+    m_rotation = degrees;
+    invalidate();
+}
+
+void DisplayObject::setAlpha(double a)
+{
+    if (a == m_alpha)
+        return;
+    m_alpha = a;
+    invalidate();
+}
+
+void DisplayObject::setVisible(bool v)
+{
+    if (v == m_visible)
+        return;
+    m_visible = v;
+    markStage();
+}
+
+void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask)
+{
+    if (mask == m_mask)
+        return;
+    m_mask = std::move(mask);
+    invalidate();
+}
+
+void DisplayObject::invalidate()
+{
+    // What happens inside a hidden object changes nothing on screen.
+    if (m_visible)
+        markStage();
+}
+
+void DisplayObject::markStage()
+{
+    DisplayObject* top = this;
+    while (top->m_parent) {
+        top = top->m_parent;
+        if (!top->m_visible)
+            return;
+    }
+    if (Stage* stage = top->asStage())
+        stage->markDirty();
+}
+
+bool DisplayObject::covered() const
+{
+    Stage* s = stage();
+    return s && s->covers(*this);
+}
+
 double DisplayObject::width() const
 {
     return boundsInParent().width;
@@ -50,7 +157,7 @@ void DisplayObject::setWidth(double w)
     double natural = contentBounds().width;
     if (natural <= 0)
         return;
-    m_scaleX = w / natural;
+    setScaleX(w / natural);
 }
 
 void DisplayObject::setHeight(double h)
@@ -58,26 +165,25 @@ void DisplayObject::setHeight(double h)
     double natural = contentBounds().height;
     if (natural <= 0)
         return;
-    m_scaleY = h / natural;
+    setScaleY(h / natural);
 }
 
 void DisplayObject::scaleToWidth(double w)
 {
     setWidth(w);
-    m_scaleY = m_scaleX;
+    setScaleY(m_scaleX);
 }
 
 void DisplayObject::scaleToHeight(double h)
 {
     setHeight(h);
-    m_scaleX = m_scaleY;
+    setScaleX(m_scaleY);
 }
 
 void DisplayObject::centreAt(double x, double y)
 {
     Rect b = boundsInParent();
-    m_x += x - (b.x + b.width / 2);
-    m_y += y - (b.y + b.height / 2);
+    setPosition(m_x + x - (b.x + b.width / 2), m_y + y - (b.y + b.height / 2));
 }
 
 Matrix DisplayObject::stageMatrix() const
@@ -90,10 +196,10 @@ Matrix DisplayObject::stageMatrix() const
 
 Stage* DisplayObject::stage() const
 {
-    DisplayObject const* top = this;
+    auto* top = const_cast<DisplayObject*>(this);
     while (top->m_parent)
         top = top->m_parent;
-    return dynamic_cast<Stage*>(const_cast<DisplayObject*>(top));
+    return top->asStage();
 }
 
 DisplayObject* DisplayObject::hitTest(Point stagePoint)

@@ -32,29 +32,21 @@ public:
 
     double x() const { return m_x; }
     double y() const { return m_y; }
-    void setX(double x) { m_x = x; }
-    void setY(double y) { m_y = y; }
-    void setPosition(double x, double y)
-    {
-        m_x = x;
-        m_y = y;
-    }
+    void setX(double x);
+    void setY(double y);
+    void setPosition(double x, double y);
     double scaleX() const { return m_scaleX; }
     double scaleY() const { return m_scaleY; }
-    void setScaleX(double s) { m_scaleX = s; }
-    void setScaleY(double s) { m_scaleY = s; }
-    void setScale(double s)
-    {
-        m_scaleX = s;
-        m_scaleY = s;
-    }
+    void setScaleX(double s);
+    void setScaleY(double s);
+    void setScale(double s);
     // Degrees, clockwise on screen.
     double rotation() const { return m_rotation; }
-    void setRotation(double degrees) { m_rotation = degrees; }
+    void setRotation(double degrees);
     double alpha() const { return m_alpha; }
-    void setAlpha(double a) { m_alpha = a; }
+    void setAlpha(double a);
     bool visible() const { return m_visible; }
-    void setVisible(bool v) { m_visible = v; }
+    void setVisible(bool v);
     // Whether this object itself can be the target of a touch.
     bool touchEnabled() const { return m_touchEnabled; }
     void setTouchEnabled(bool e) { m_touchEnabled = e; }
@@ -88,8 +80,15 @@ public:
     bool onStage() const { return stage() != nullptr; }
 
     // A rectangular mask: only the part inside the mask object's stage bounds is drawn.
-    void setMask(std::shared_ptr<DisplayObject> mask) { m_mask = std::move(mask); }
+    void setMask(std::shared_ptr<DisplayObject> mask);
     std::shared_ptr<DisplayObject> const& mask() const { return m_mask; }
+
+    // Marks the stage this object is on as changed, so the next frame is drawn. Every setter
+    // calls it when its value really changes; drawing code that changes in place calls it too.
+    void invalidate();
+    // Whether an opaque object higher up covers the whole stage, so this one cannot be seen:
+    // its animation may sleep.
+    bool covered() const;
 
     // The deepest touch target under a stage point, or null.
     virtual DisplayObject* hitTest(Point stagePoint);
@@ -102,10 +101,14 @@ public:
 
 protected:
     friend class Container;
+    virtual Stage* asStage() { return nullptr; }
     virtual void notifyAddedToStage();
     virtual void notifyRemovedFromStage();
 
 private:
+    // Marks the stage unless a parent hides this object.
+    void markStage();
+
     std::string m_name;
     double m_x = 0;
     double m_y = 0;

@@ -21,6 +21,12 @@ struct Rect {
     double right() const { return x + width; }
     double bottom() const { return y + height; }
     bool contains(Point p) const { return p.x >= x && p.y >= y && p.x < right() && p.y < bottom(); }
+    // Whether the other rectangle lies inside this one, give or take a hundredth of a pixel.
+    bool containsRect(Rect const& o) const
+    {
+        constexpr double slack = 0.01;
+        return o.x >= x - slack && o.y >= y - slack && o.right() <= right() + slack && o.bottom() <= bottom() + slack;
+    }
     Rect united(Rect const& o) const
     {
         if (empty())

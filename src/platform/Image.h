@@ -44,6 +44,8 @@ struct Image {
     int sourceWidth = 0;
     int sourceHeight = 0;
     PixelBuffer rgba;
+    // Every pixel fully opaque, as a decoded photograph is: drawn without blending.
+    bool opaque = false;
 };
 
 using ImagePtr = std::shared_ptr<Image const>;

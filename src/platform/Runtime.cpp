@@ -176,10 +176,25 @@ void Runtime::frameTick()
     collectClips(m_stage.get(), clips);
     for (auto& clip : clips) {
         // A clip taken off the stage by an earlier step this tick does not move.
-        if (clip->onStage())
-            clip->tick();
+        if (!clip->onStage())
+            continue;
+        // A clip nobody can see keeps its frame until it is uncovered; its first frame's step
+        // still runs on time.
+        if (clip->isPlaying() && !clip->firstFramePending() && clip->covered())
+            continue;
+        clip->tick();
     }
     m_enterFrame.emit();
+}
+
+void Runtime::drawIfChanged()
+{
+    if (!m_foreground || !m_stage->dirty())
+        return;
+    m_stage->clearDirty();
+    ++m_framesDrawn;
+    if (m_present)
+        m_present();
 }
 
 void Runtime::turn()
@@ -189,6 +204,7 @@ void Runtime::turn()
     double t = now();
     if (t >= m_nextFrame) {
         frameTick();
+        drawIfChanged();
         double interval = 1000.0 / m_stage->frameRate();
         m_nextFrame += interval;
         if (m_nextFrame < t)
@@ -218,6 +234,7 @@ void Runtime::advance(double ms)
             continue;
         }
         frameTick();
+        drawIfChanged();
         m_nextFrame += 1000.0 / m_stage->frameRate();
     }
     clock->set(target);
@@ -280,6 +297,9 @@ void Runtime::setForeground(bool foreground)
     if (foreground == m_foreground)
         return;
     m_foreground = foreground;
+    // What was on screen may be gone when the program comes back.
+    if (foreground)
+        m_stage->markDirty();
     m_stage->dispatch(foreground ? "activate" : "deactivate");
 }
 

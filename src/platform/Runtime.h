@@ -74,6 +74,10 @@ public:
     void turn();
     void frameTick();
     double nextFrameDue() const { return m_nextFrame; }
+    // Draws and presents the stage; called after a frame tick when the stage changed and the
+    // program is in the foreground. The program sets it; tests count the frames instead.
+    void setPresenter(std::function<void()> present) { m_present = std::move(present); }
+    long framesDrawn() const { return m_framesDrawn; }
     // Virtual time: moves the clock forward in steps, running every timer and frame on the way.
     void advance(double ms);
     // Runs posted completions until `done` holds or `realMs` of real time passed (tests with workers).
@@ -92,6 +96,7 @@ public:
 private:
     void runPosted();
     void runDueTimers();
+    void drawIfChanged();
 
     Services m_services;
     std::shared_ptr<Stage> m_stage;
@@ -103,6 +108,8 @@ private:
     double m_nextFrame = 0;
     std::weak_ptr<DisplayObject> m_pressed;
     bool m_foreground = true;
+    std::function<void()> m_present;
+    long m_framesDrawn = 0;
 };
 
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -29,7 +30,23 @@ public:
     ScaleMode scaleMode() const { return m_scaleMode; }
 
     uint32_t color() const { return m_color; }
-    void setColor(uint32_t rgb) { m_color = rgb; }
+    void setColor(uint32_t rgb);
+
+    // Whether anything on the stage changed since the last drawn frame.
+    bool dirty() const { return m_dirty; }
+    void markDirty()
+    {
+        m_dirty = true;
+        m_coverKnown = false;
+    }
+    void clearDirty() { m_dirty = false; }
+
+    // The topmost object whose opaque content covers the whole stage, as the child indices
+    // from the stage down to it; empty when nothing covers the stage. Everything drawn before
+    // it cannot be seen, so it is neither drawn nor animated.
+    std::vector<size_t> const& coverPath();
+    // Whether an object lies wholly below the cover.
+    bool covers(DisplayObject const& object);
     double frameRate() const { return m_frameRate; }
     void setFrameRate(double fps) { m_frameRate = fps > 0 ? fps : m_frameRate; }
 
@@ -51,6 +68,9 @@ public:
 
     Rect contentBounds() const override { return { 0, 0, m_width, m_height }; }
 
+protected:
+    Stage* asStage() override { return this; }
+
 private:
     double m_width = 0;
     double m_height = 0;
@@ -63,6 +83,9 @@ private:
     double m_mouseX = 0;
     double m_mouseY = 0;
     bool m_gestureInput = false;
+    bool m_dirty = true;
+    bool m_coverKnown = false;
+    std::vector<size_t> m_coverPath;
     std::map<std::string, std::unique_ptr<Signal<>>> m_events;
 };
 

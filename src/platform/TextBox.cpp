@@ -20,6 +20,8 @@ size_t TextBox::length() const
 
 void TextBox::setText(std::string plain)
 {
+    if (plain == m_plain && m_styles.empty() && m_format == m_defaultFormat)
+        return;
     m_text = text::HtmlParser::plain(plain);
     m_plain = std::move(plain);
     m_styles.clear();
@@ -30,6 +32,8 @@ void TextBox::setText(std::string plain)
 void TextBox::setHtmlText(std::string const& html)
 {
     text::StyledText parsed = text::HtmlParser::parse(html);
+    if (parsed.text == m_text && parsed.runs == m_styles && m_format == m_defaultFormat)
+        return;
     m_text = std::move(parsed.text);
     m_styles = std::move(parsed.runs);
     m_plain = text::HtmlParser::toUtf8(m_text);
@@ -110,6 +114,7 @@ void TextBox::setAntiAlias(AntiAlias a)
     if (a == m_antiAlias)
         return;
     m_antiAlias = a;
+    invalidate();
     ++m_revision;
 }
 
@@ -120,6 +125,7 @@ double TextBox::textHeight() const
 
 void TextBox::changed()
 {
+    invalidate();
     ++m_revision;
     m_layoutDirty = true;
 }

@@ -51,6 +51,9 @@ void ClassSun::sunRays()
 
 void ClassSun::moveRays()
 {
+    // Under a book or a form the rays sleep and go on from where they were.
+    if (covered())
+        return;
     for (auto& ray : m_rays) {
         auto& clip = *ray.clip;
         if (clip.scaleX() < ray.minScale || clip.scaleX() > ray.maxScale)

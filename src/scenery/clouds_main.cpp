@@ -87,6 +87,9 @@ void clouds_main::respawn(Cloud& cloud)
 
 void clouds_main::moveClouds()
 {
+    // Under a book or a form the field sleeps and goes on from where it was.
+    if (covered())
+        return;
     for (auto& cloud : m_clouds) {
         auto& clip = *cloud.clip;
         if (cloud.vz > -depthOfField) {

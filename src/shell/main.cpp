@@ -105,6 +105,12 @@ void main::construct()
     musicModule = std::make_shared<ClassMusic>(5);
     // First use of the generator in the process: it seeds itself from the clock here.
     G::SessionNum = std::floor(Random::nextNumber() * 1000000);
+    // The pictures of the first screens are read while the splash is still up.
+    std::vector<std::string> firstScreens = { "ClassFormLanguageGra", "ClassButLanguageName", "ClassFullScreenBlock", "clouds_main",
+        "cloudImage", "ClassSun", "ray", "ClassButLang", "ClassButMusic", "ClassMusicLoadGra", "PreviewDetails" };
+    for (auto const& b : BookFolders)
+        firstScreens.push_back(b.previewClass);
+    rt().art().prefetch(firstScreens);
     m_addedToStage = addedToStage.subscribe([this] { this->onAddedToStage(); });
 }
 

@@ -27,8 +27,7 @@ TestRuntime::TestRuntime(std::string installDir, platform::Device device, std::f
 
 bool TestRuntime::loadArt()
 {
-    auto text = m_runtime->files().readText(platform::Area::Install, "art/library.xml");
-    return text && m_runtime->art().load(*text);
+    return m_runtime->art().loadInstalled(m_runtime->files());
 }
 
 TestRuntime::~TestRuntime()

@@ -120,8 +120,7 @@ int main(int argc, char** argv)
     Services services;
     services.files = std::make_shared<Files>(appDir, tmp);
     Runtime runtime(std::move(services));
-    auto library = runtime.files().readText(Area::Install, "art/library.xml");
-    if (!library || !runtime.art().load(*library)) {
+    if (!runtime.art().loadInstalled(runtime.files())) {
         std::fprintf(stderr, "gallery: no art library under %s/art\n", appDir.c_str());
         return 1;
     }

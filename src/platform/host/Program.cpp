@@ -1,6 +1,8 @@
 #include "platform/host/Program.h"
 
 #include "platform/Log.h"
+#include "platform/Bitmap.h"
+#include "platform/host/ArtDecoder.h"
 #include "platform/host/Renderer.h"
 #include "platform/host/ScriptRunner.h"
 #include "platform/image/TurboJpegDecoder.h"
@@ -70,18 +72,25 @@ public:
 private:
     bool openWindow();
     void handleEvent(SDL_Event const& e);
+    bool createRenderer();
     void screenshot(std::string const& file);
+    void present();
+    void prefetchShownArt();
+    void reportFrames();
 
     Options m_options;
     std::string m_programName;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_sdlRenderer = nullptr;
+    std::unique_ptr<ArtDecoder> m_artDecoder;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<Runtime> m_runtime;
     std::unique_ptr<ScriptRunner> m_script;
     bool m_quit = false;
     bool m_pointerDown = false;
     bool m_firstFrameShown = false;
+    long m_framesReported = 0;
+    double m_framesReportedAt = 0;
     std::ofstream m_logFile;
 };
 
@@ -91,6 +100,7 @@ Host::~Host()
     m_script.reset();
     m_renderer.reset();
     m_runtime.reset();
+    m_artDecoder.reset();
     if (m_sdlRenderer)
         SDL_DestroyRenderer(m_sdlRenderer);
     if (m_window)
@@ -105,9 +115,12 @@ bool Host::openWindow()
     if (m_options.headless)
         flags |= SDL_WINDOW_HIDDEN;
     m_window = SDL_CreateWindow("Talvani", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_options.width, m_options.height, flags);
-    if (!m_window)
-        return false;
-    m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC * 0);
+    return m_window != nullptr;
+}
+
+bool Host::createRenderer()
+{
+    m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_sdlRenderer)
         m_sdlRenderer = SDL_CreateRenderer(m_window, -1, 0);
     return m_sdlRenderer != nullptr;
@@ -184,21 +197,29 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
 #ifdef TALVANI_HAS_MIXER
     m_runtime->services().sound = std::make_shared<MixerSoundManager>();
 #endif
-    m_renderer = std::make_unique<Renderer>(m_sdlRenderer, m_runtime->files());
-    if (auto library = m_runtime->files().readText(Area::Install, "art/library.xml"))
-        m_runtime->art().load(*library);
-    else
-        log("Missing art/library.xml");
+    m_runtime->art().loadInstalled(m_runtime->files());
+    // The window has its real size now.
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(m_window, &w, &h);
+    m_artDecoder = std::make_unique<ArtDecoder>(m_runtime->files(), w, h);
+    m_runtime->art().setPrefetcher([this](std::vector<std::string> const& paths) { m_artDecoder->prefetch(paths); });
 
     start(*m_runtime, m_options);
-
-    // The window has its real size now: the first resize notice.
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(m_sdlRenderer, &w, &h);
+    // The first resize notice, and the first screen built on it: its pictures are read on
+    // workers while the renderer starts, which takes longest.
     m_runtime->post([this, w, h] {
         m_runtime->stage().resize(w, h, m_options.width, m_options.height);
     });
+    m_runtime->turn();
+    prefetchShownArt();
+    if (!createRenderer()) {
+        std::fprintf(stderr, "%s: cannot start a renderer: %s\n", m_programName.c_str(), SDL_GetError());
+        return 1;
+    }
+    m_renderer = std::make_unique<Renderer>(m_sdlRenderer, *m_artDecoder);
+    m_runtime->stage().markDirty();
 
+    m_runtime->setPresenter([this] { present(); });
     m_script->start(*m_runtime);
     while (!m_quit) {
         SDL_Event e;
@@ -208,17 +229,11 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
             m_quit = true;
         if (m_quit)
             break;
-        double before = m_runtime->nextFrameDue();
+        long drawn = m_runtime->framesDrawn();
         m_runtime->turn();
-        if (m_runtime->nextFrameDue() != before) {
-            m_renderer->draw(m_runtime->stage());
-            SDL_RenderPresent(m_sdlRenderer);
-            if (!m_firstFrameShown) {
-                m_firstFrameShown = true;
-                auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - processStart);
-                log("First frame at " + std::to_string(ms.count()) + " ms");
-            }
-        }
+        reportFrames();
+        if (m_runtime->framesDrawn() == drawn)
+            m_renderer->uploadAhead(2);
         if (m_script->step() == ScriptRunner::Step::Quit)
             m_quit = true;
         double due = m_runtime->nextFrameDue();
@@ -229,6 +244,48 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
             SDL_Delay(static_cast<Uint32>(std::min(wait, 10.0)));
     }
     return 0;
+}
+
+void Host::reportFrames()
+{
+    // How many frames were really drawn tells what the program costs the battery.
+    constexpr double Period = 10000;
+    double now = m_runtime->now();
+    if (now < m_framesReportedAt + Period)
+        return;
+    long drawn = m_runtime->framesDrawn();
+    log("Frames drawn in the last 10 s: " + std::to_string(drawn - m_framesReported));
+    m_framesReported = drawn;
+    m_framesReportedAt += Period;
+}
+
+void Host::prefetchShownArt()
+{
+    std::vector<std::string> paths;
+    std::function<void(DisplayObject&)> walk = [&](DisplayObject& o) {
+        if (auto* bitmap = dynamic_cast<Bitmap*>(&o); bitmap && !bitmap->artPath().empty())
+            paths.push_back(bitmap->artPath());
+        if (auto* container = dynamic_cast<Container*>(&o)) {
+            for (auto const& child : container->children())
+                walk(*child);
+        }
+    };
+    walk(m_runtime->stage());
+    m_artDecoder->prefetch(paths);
+}
+
+void Host::present()
+{
+    m_renderer->draw(m_runtime->stage());
+    SDL_RenderPresent(m_sdlRenderer);
+    // The next frame is built only once this one is done, so a slow machine drops frames
+    // instead of queueing them.
+    m_renderer->finish();
+    if (!m_firstFrameShown) {
+        m_firstFrameShown = true;
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - processStart);
+        log("First frame at " + std::to_string(ms.count()) + " ms");
+    }
 }
 
 void Host::screenshot(std::string const& file)

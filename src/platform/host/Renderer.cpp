@@ -5,12 +5,14 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Stage.h"
+#include "platform/host/ArtDecoder.h"
 #include "platform/TextBox.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cmath>
+#include <string_view>
 
 namespace platform {
 
@@ -29,11 +31,37 @@ double pixelScale(Matrix const& m)
 
 }
 
+namespace {
+
+std::unique_ptr<ArtDecoder> decoderFor(SDL_Renderer* renderer, Files const& files)
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return std::make_unique<ArtDecoder>(files, w, h);
+}
+
+}
+
 Renderer::Renderer(SDL_Renderer* renderer, Files const& files)
+    : Renderer(renderer, *decoderFor(renderer, files).release())
+{
+    m_ownDecoder.reset(&m_decoder);
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, ArtDecoder& decoder)
     : m_renderer(renderer)
-    , m_files(files)
+    , m_decoder(decoder)
 {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info {};
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name && std::string_view(info.name).starts_with("opengl"))
+        m_glFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+}
+
+void Renderer::finish()
+{
+    if (m_glFinish)
+        m_glFinish();
 }
 
 Renderer::~Renderer()
@@ -60,10 +88,13 @@ void Renderer::draw(Stage& stage)
         entry.used = false;
     for (auto& [key, entry] : m_images)
         entry.used = false;
-    Matrix identity;
+    std::vector<size_t> const hidden = stage.coverPath();
     auto children = stage.children();
-    for (auto& child : children)
-        drawObject(*child, identity, 1.0, {});
+    size_t first = hidden.empty() ? 0 : hidden[0];
+    for (size_t i = first; i < children.size(); ++i) {
+        auto rest = i == first && !hidden.empty() ? std::span<size_t const>(hidden).subspan(1) : std::span<size_t const> {};
+        drawObject(*children[i], Matrix {}, 1.0, {}, rest);
+    }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     dropUndrawnImages();
     if (++m_frame % 120 == 0)
@@ -84,7 +115,7 @@ void Renderer::applyClip(Clip const& clip)
     SDL_RenderSetClipRect(m_renderer, &r);
 }
 
-void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double alpha, Clip clip)
+void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double alpha, Clip clip, std::span<size_t const> hidden)
 {
     if (!object.visible())
         return;
@@ -99,12 +130,9 @@ void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double al
     }
     applyClip(clip);
     if (auto* bitmap = dynamic_cast<Bitmap*>(&object)) {
-        double scale = pixelScale(m);
-        SDL_Texture* texture = bitmap->image()
-            ? imageTexture(bitmap->image())
-            : artTexture(bitmap->artPath(), bitmap->naturalWidth() * scale, bitmap->naturalHeight() * scale);
+        SDL_Texture* texture = bitmap->image() ? imageTexture(bitmap->image()) : artTexture(bitmap->artPath());
         if (texture)
-            drawTexture(texture, bitmap->contentBounds(), m, a);
+            drawTexture(texture, bitmap->drawnBounds(), m, a, bitmap->opaque() && a >= 1 ? Blend::Opaque : Blend::Blended);
         return;
     }
     if (auto* text = dynamic_cast<TextBox*>(&object)) {
@@ -112,21 +140,26 @@ void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double al
         if (text->text().empty() || scale <= 0)
             return;
         if (SDL_Texture* texture = textTexture(*text, scale))
-            drawTexture(texture, text->contentBounds(), m, a);
+            drawTexture(texture, text->contentBounds(), m, a, Blend::Blended);
         return;
     }
     if (auto* shape = dynamic_cast<Shape*>(&object)) {
-        drawFills(shape->graphics(), m, a);
+        drawFills(static_cast<Shape const&>(*shape).graphics(), m, a);
         return;
     }
     if (auto* container = dynamic_cast<Container*>(&object)) {
-        drawFills(container->graphics(), m, a);
+        auto const& constContainer = *container;
+        if (hidden.empty())
+            drawFills(constContainer.graphics(), m, a);
         auto children = container->children();
-        for (auto& child : children) {
+        size_t first = hidden.empty() ? 0 : hidden[0];
+        for (size_t i = first; i < children.size(); ++i) {
+            auto& child = children[i];
             // Mask objects are not drawn themselves.
             if (child == object.mask())
                 continue;
-            drawObject(*child, m, a, clip);
+            auto rest = i == first && !hidden.empty() ? hidden.subspan(1) : std::span<size_t const> {};
+            drawObject(*child, m, a, clip, rest);
             applyClip(clip);
         }
     }
@@ -146,8 +179,9 @@ void Renderer::drawFills(Graphics const& graphics, Matrix const& m, double alpha
     }
 }
 
-void Renderer::drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha)
+void Renderer::drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha, Blend blend)
 {
+    SDL_SetTextureBlendMode(texture, blend == Blend::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_Color colour = vertexColour(0xFFFFFF, alpha);
     Point p[4] = { m.apply({ local.x, local.y }), m.apply({ local.right(), local.y }), m.apply({ local.right(), local.bottom() }), m.apply({ local.x, local.bottom() }) };
     static const float uv[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
@@ -158,55 +192,28 @@ void Renderer::drawTexture(SDL_Texture* texture, Rect const& local, Matrix const
     SDL_RenderGeometry(m_renderer, texture, v, 4, indices, 6);
 }
 
-SDL_Texture* Renderer::artTexture(std::string const& path, double screenWidth, double screenHeight)
+void Renderer::uploadAhead(size_t max)
+{
+    for (auto const& path : m_decoder.ready(max))
+        artTexture(path);
+}
+
+SDL_Texture* Renderer::artTexture(std::string const& path)
 {
     auto& entry = m_art[path];
-    if (entry.missing)
-        return nullptr;
-    bool bigEnough = entry.texture && (entry.full || (entry.width >= screenWidth && entry.height >= screenHeight));
-    if (bigEnough)
+    if (entry.texture || entry.missing)
         return entry.texture;
-    std::string full = m_files.path(Area::Install, path);
-    SDL_Surface* loaded = IMG_Load(full.c_str());
-    if (!loaded) {
+    SDL_Surface* picture = m_decoder.take(path);
+    if (!picture) {
         log("Missing picture " + path);
         entry.missing = true;
-        return entry.texture;
-    }
-    // PNGs with alpha already load in this format; a second full-size copy would only pass
-    // through the heap on its way to the texture.
-    SDL_Surface* picture = loaded;
-    if (loaded->format->format != SDL_PIXELFORMAT_ABGR8888) {
-        picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(loaded);
-    }
-    if (!picture)
-        return entry.texture;
-    double factor = std::max(screenWidth / picture->w, screenHeight / picture->h) * 1.25;
-    if (factor < 1) {
-        int w = std::max(1, static_cast<int>(std::ceil(picture->w * factor)));
-        int h = std::max(1, static_cast<int>(std::ceil(picture->h * factor)));
-        if (SDL_Surface* smaller = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888)) {
-            if (SDL_SoftStretchLinear(picture, nullptr, smaller, nullptr) == 0) {
-                SDL_FreeSurface(picture);
-                picture = smaller;
-            } else {
-                SDL_FreeSurface(smaller);
-            }
-        }
+        return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, picture);
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        if (entry.texture)
-            SDL_DestroyTexture(entry.texture);
-        entry.texture = texture;
-        entry.width = picture->w;
-        entry.height = picture->h;
-        entry.full = factor >= 1;
-    }
+    entry.texture = SDL_CreateTextureFromSurface(m_renderer, picture);
     SDL_FreeSurface(picture);
+    if (!entry.texture)
+        entry.missing = true;
     return entry.texture;
 }
 

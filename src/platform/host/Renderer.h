@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct SDL_Texture;
 
 namespace platform {
 
+class ArtDecoder;
 class Bitmap;
 class DisplayObject;
 class Files;
@@ -24,12 +26,20 @@ class TextBox;
 // SDL_RenderGeometry ignores texture alpha modulation.
 class Renderer {
 public:
+    // Reads artwork through its own decoder, sized for the renderer's output.
     Renderer(SDL_Renderer* renderer, Files const& files);
+    // Reads artwork through a decoder that may have started before the renderer.
+    Renderer(SDL_Renderer* renderer, ArtDecoder& decoder);
     ~Renderer();
     Renderer(Renderer const&) = delete;
     Renderer& operator=(Renderer const&) = delete;
 
     void draw(Stage& stage);
+    // Turns up to `max` pictures that were read ahead into textures, so that the frame that
+    // first shows them does not have to; for the idle time between frames.
+    void uploadAhead(size_t max);
+    // Waits until the GPU has done all the work sent so far.
+    void finish();
     // Reads back what the last draw produced and writes it as a PNG; false on failure.
     bool savePng(std::string const& path, int width, int height);
 
@@ -38,13 +48,14 @@ private:
         bool active = false;
         Rect rect;
     };
-    void drawObject(DisplayObject& object, Matrix const& parent, double alpha, Clip clip);
+    // `hidden` leads from this object to the cover: the children below that path are not drawn.
+    void drawObject(DisplayObject& object, Matrix const& parent, double alpha, Clip clip, std::span<size_t const> hidden);
     void drawFills(Graphics const& graphics, Matrix const& m, double alpha);
-    void drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha);
+    enum class Blend { Blended, Opaque };
+    void drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha, Blend blend);
     void applyClip(Clip const& clip);
-    // An artwork picture at a quarter more pixels than it needs on screen, so pictures drawn
-    // for large tablets do not fill a phone's memory; it is loaded again larger when it grows.
-    SDL_Texture* artTexture(std::string const& path, double screenWidth, double screenHeight);
+    // An artwork picture, read once.
+    SDL_Texture* artTexture(std::string const& path);
     SDL_Texture* imageTexture(ImagePtr const& image);
     SDL_Texture* textTexture(TextBox const& box, double pixelsPerUnit);
     SDL_Texture* upload(Image const& image);
@@ -61,12 +72,11 @@ private:
     std::vector<SDL_Texture*> m_spare;
 
     SDL_Renderer* m_renderer;
-    Files const& m_files;
+    void (*m_glFinish)() = nullptr;
+    std::unique_ptr<ArtDecoder> m_ownDecoder;
+    ArtDecoder& m_decoder;
     struct ArtEntry {
         SDL_Texture* texture = nullptr;
-        int width = 0;
-        int height = 0;
-        bool full = false;
         bool missing = false;
     };
     std::map<std::string, ArtEntry> m_art;

@@ -124,6 +124,7 @@ ImagePtr TurboJpegSession::tryDecode(std::span<uint8_t const> bytes, int coverWi
     try {
         // Not zero-filled: the decoder writes every byte.
         image->rgba.resize(static_cast<size_t>(image->width) * image->height * 4);
+        image->opaque = true;
     } catch (std::bad_alloc const&) {
         return nullptr;
     }

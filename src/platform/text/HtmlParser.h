@@ -12,6 +12,7 @@ struct StyleRun {
     size_t start;
     size_t end;
     FontStyle style;
+    bool operator==(StyleRun const&) const = default;
 };
 
 struct StyledText {

@@ -1,4 +1,5 @@
 #include "platform/ArtLibrary.h"
+#include "platform/Bitmap.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 
@@ -226,4 +227,49 @@ TEST_F(ArtLibraryTest, ALinkedClassIsMadeByItsFactory)
     EXPECT_EQ(art.create<Linked>("Plain"), nullptr);
 }
 
+}
+
+TEST(ArtPictures, TheBuildsListPlacesCutPicturesAndTellsTheOpaqueOnes)
+{
+    Runtime runtime({});
+    auto& art = runtime.art();
+    ASSERT_TRUE(art.load(R"(<library>
+      <symbol name="Sun"><picture name="Disc" src="sun.png" x="-50" y="-50" w="100" h="100"/>
+        <instance name="Ray" symbol="Ray"/><instance name="Ray2" symbol="Ray"/></symbol>
+      <symbol name="Ray"><picture name="Beam" src="ray.png" w="40" h="10"/><picture name="Again" src="sun.png" w="1" h="1"/></symbol>
+      <symbol name="Sky"><picture name="Fill" src="sky.png" w="1280" h="720"/></symbol>
+    </library>)"));
+    setLogToStderr(false);
+    art.loadPictureList("# a comment\n"
+                        "sun.png 200 200 50 40 100 120 transparent\n"
+                        "sky.png 1280 720 0 0 1280 720 opaque\n"
+                        "bad.png 0 10 0 0 1 1 opaque\n"
+                        "short.png 10 10\n");
+    setLogToStderr(true);
+
+    auto sun = art.create("Sun");
+    auto disc = std::dynamic_pointer_cast<Bitmap>(sun->timelineChild("Disc"));
+    ASSERT_TRUE(disc);
+    // The layout still sees the whole design rectangle; the pixels go where the drawing is.
+    EXPECT_EQ(disc->width(), 100);
+    Rect drawn = disc->drawnBounds();
+    EXPECT_DOUBLE_EQ(drawn.x, 25);
+    EXPECT_DOUBLE_EQ(drawn.y, 20);
+    EXPECT_DOUBLE_EQ(drawn.width, 50);
+    EXPECT_DOUBLE_EQ(drawn.height, 60);
+    EXPECT_FALSE(disc->opaque());
+    EXPECT_TRUE(std::dynamic_pointer_cast<Bitmap>(art.create("Sky")->timelineChild("Fill"))->opaque());
+    // Unlisted and badly listed pictures are whole and drawn blended.
+    for (char const* name : { "ray.png", "bad.png", "short.png" }) {
+        PictureInfo info = art.picture(name);
+        EXPECT_EQ(info.width, 1) << name;
+        EXPECT_FALSE(info.opaque) << name;
+    }
+
+    // Nested symbols are followed, and every file is named once.
+    EXPECT_EQ(art.picturesOf({ "Sun", "Sky", "Nowhere" }), (std::vector<std::string> { "art/sun.png", "art/ray.png", "art/sky.png" }));
+    std::vector<std::string> asked;
+    art.setPrefetcher([&](std::vector<std::string> const& paths) { asked = paths; });
+    art.prefetch({ "Ray" });
+    EXPECT_EQ(asked, (std::vector<std::string> { "art/ray.png", "art/sun.png" }));
 }

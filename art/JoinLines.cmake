@@ -1,0 +1,10 @@
+# The picture list: one line per picture, in file-name order.
+file(GLOB lines ${DIR}/*.txt)
+list(SORT lines)
+set(all "# name width height drawn-x drawn-y drawn-width drawn-height opaque|transparent (design-size pixels)\n")
+foreach(l ${lines})
+  file(READ ${l} text)
+  string(APPEND all "${text}")
+endforeach()
+file(WRITE ${OUT}.tmp "${all}")
+file(RENAME ${OUT}.tmp ${OUT})
