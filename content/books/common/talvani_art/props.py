@@ -320,8 +320,9 @@ def hutch(c, x, y, open_gate=False, scale=1.0, resident=None):
         if open_gate:
             c.path("M50,-230 L160,-210 L160,-40 L50,-60 Z", fill="none", stroke=P.WHITE, stroke_width=8)
         else:
+            # Wooden bars, darker than a white rabbit, so who sits inside shows behind them.
             for gx in range(-140, 60, 40):
-                c.line(gx, -230, gx, -60, P.WHITE, 8)
+                c.line(gx, -230, gx, -60, P.shade(wood, 0.25), 10)
         c.rect(-250, -20, 60, 20, P.shade(wood), rx=6)
         c.rect(190, -20, 60, 20, P.shade(wood), rx=6)
 
