@@ -98,12 +98,20 @@ def _5(c):
 
 @BOOK.page()
 def _6(c):
-    playroom(c)
+    scenery.room(c, wall="#fff0d8", floor="#f0d2a8")
+    # The room's corner: the side wall comes forward on the left, in shade, and he sits where
+    # the two walls meet, away from the others' toys.
+    side = P.shade("#fff0d8", 0.1)
+    c.path("M0,0 L420,0 L420,1060 L0,1330 Z", fill=side)
+    c.line(420, 0, 420, 1060, P.shade("#fff0d8", 0.2), 8)
+    c.path("M0,1330 L420,1060", stroke=P.shade("#f0d2a8", 0.2), stroke_width=8)
+    props.window(c, 800, 260, 380, 320, curtains=P.YELLOW)
+    c.rect(1450, 500, 420, 300, P.WHITE, rx=20, stroke=P.shade(P.WHITE), stroke_width=6)
+    for k, col in enumerate((P.RED, P.BLUE, P.YELLOW, P.LEAF)):
+        c.circle(1530 + k * 90, 650, 34, col)
     props.ball(c, 1300, G + 60, 60, P.BLUE)
     props.blocks(c, 1550, G + 60, 2)
-    # The corner of the room: the wall's edge right behind him.
-    c.rect(60, 0, 14, G - 120, P.shade("#fff0d8", 0.08))
-    figure(c, TIM, 330, G + 40, 1.2, "sit_hold", "sad", hold=teddy_in_arms)
+    figure(c, TIM, 470, G - 20, 1.1, "sit_hold", "sad", hold=teddy_in_arms)
 
 
 @BOOK.page()
