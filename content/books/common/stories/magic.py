@@ -62,7 +62,7 @@ def _2(c):
     toys(c)
     box.box_back(c, 1250, G + 40, 1.0, lid="closed")
     box.box_front(c, 1250, G + 40, 1.0)
-    figure(c, GRANDMA, 700, G + 40, 1.0, "point", "wink")
+    figure(c, GRANDMA, 700, G + 40, 1.15, "point", "wink")
     figure(c, ELLA, 1700, G + 60, 0.95, "stand", "surprised", facing="left")
 
 
@@ -81,7 +81,7 @@ def _4(c):
     dreamland.attic(c)
     dreamland.trunk(c, 260, G + 20, 340, 200)
     # Grandma stands on the floor beside the box and talks to Ella.
-    figure(c, GRANDMA, 760, G + 40, 1.0, "point", "happy", facing="right")
+    figure(c, GRANDMA, 760, G + 40, 1.15, "point", "happy", facing="right")
     in_box(c, ELLA, 1300, G + 60, 1.15, pose="sit_hold", expression="asleep")
     props.sparkles(c, [(1150, 480), (1450, 440), (1300, 380)], 34)
 
@@ -208,7 +208,7 @@ def _16(c):
 @BOOK.page()
 def _17(c):
     dreamland.attic(c)
-    figure(c, GRANDMA, 1450, G + 40, 1.0, "stand", "happy")
+    figure(c, GRANDMA, 1450, G + 40, 1.15, "stand", "happy")
     figure(c, ELLA, 950, G + 60, 1.0, "think", "surprised")
     props.question(c, 1150, 520, 140)
     in_box(c, THEO, 420, G + 40, 0.9, pose="sit", expression="happy")
@@ -217,7 +217,7 @@ def _17(c):
 @BOOK.page()
 def _18(c):
     dreamland.attic(c)
-    g = figure(c, GRANDMA, 1100, G + 40, 1.0, "reach", "laugh")
+    g = figure(c, GRANDMA, 1100, G + 40, 1.15, "reach", "laugh")
     e = figure(c, ELLA, g["right_hand"][0] + 20, G + 60, 0.95, "stand", "happy")
     props.sparkles(c, [(e["head"][0] - 170, e["head"][1] - 80), (e["head"][0] + 190, e["head"][1] - 40),
                        (e["head"][0] + 40, e["head"][1] - 240)], 34)
