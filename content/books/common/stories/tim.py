@@ -26,10 +26,10 @@ def with_mom(c, mom_x, side, expression, mom_expression="happy", y=G + 80, tim_f
     """Tim stands at Mom's `side` with his hand in hers; he is placed where her hand reaches."""
     mom_pose, tim_pose, tim_hand = ("hand_left", "reach", "right_hand") if side == "left" else \
         ("hand_right", "reach_left", "left_hand")
-    mom_hand = measure(MOM, mom_x, y, 1.05, mom_pose)[f"{side}_hand"]
-    offset = measure(TIM, 0, y, 1.1, tim_pose)[tim_hand][0]
-    figure(c, TIM, mom_hand[0] - offset, y, 1.1, tim_pose, expression, facing=tim_facing)
-    figure(c, MOM, mom_x, y, 1.05, mom_pose, mom_expression, facing=side)
+    mom_hand = measure(MOM, mom_x, y, 1.2, mom_pose)[f"{side}_hand"]
+    offset = measure(TIM, 0, y, 0.9, tim_pose)[tim_hand][0]
+    figure(c, TIM, mom_hand[0] - offset, y, 0.9, tim_pose, expression, facing=tim_facing)
+    figure(c, MOM, mom_x, y, 1.2, mom_pose, mom_expression, facing=side)
 
 
 def teddy_in_arms(c, hands):
@@ -83,17 +83,17 @@ def _3(c):
 @BOOK.page()
 def _4(c):
     kindergarten(c)
-    figure(c, ANNA, 1250, G + 60, 1.0, "wave", "laugh", facing="left")
+    figure(c, ANNA, 1250, G + 60, 1.15, "wave", "laugh", facing="left")
     with_mom(c, 380, "right", "shy")
 
 
 @BOOK.page()
 def _5(c):
     playroom(c)
-    figure(c, TIM, 940, G + 20, 1.0, "hug", "calm", facing="left")
-    figure(c, MOM, 740, G, 1.0, "kneel_hug", "calm")
+    figure(c, TIM, 940, G + 20, 0.9, "hug", "calm", facing="left")
+    figure(c, MOM, 700, G, 1.2, "reach", "calm")
     props.heart(c, 850, 560, 36)
-    figure(c, ANNA, 1500, G, 1.0, "stand", "happy", facing="left")
+    figure(c, ANNA, 1500, G, 1.15, "stand", "happy", facing="left")
 
 
 @BOOK.page()
@@ -126,7 +126,7 @@ def _7(c):
 @BOOK.page()
 def _8(c):
     playroom(c)
-    props.blocks(c, 1024, G + 40, 7, 95)
+    props.blocks(c, 1024, G + 40, 6, 95)
     figure(c, TIM, 700, G + 40, 1.25, "cheer", "laugh")
     figure(c, LILY, 1350, G + 40, 1.25, "cheer", "laugh", facing="left")
 
@@ -163,7 +163,7 @@ def _11(c):
 @BOOK.page()
 def _12(c):
     kindergarten(c)
-    figure(c, MOM, 1240, G + 40, 1.05, "open", "laugh", facing="left")
-    figure(c, TIM, 880, G + 80, 1.1, "run", "laugh", facing="right")
+    figure(c, MOM, 1240, G + 40, 1.2, "open", "laugh", facing="left")
+    figure(c, TIM, 880, G + 80, 0.95, "run", "laugh", facing="right")
     figure(c, LILY, 400, G + 90, 1.0, "wave", "happy")
-    figure(c, ANNA, 200, G + 90, 1.0, "wave", "happy")
+    figure(c, ANNA, 200, G + 90, 1.15, "wave", "happy")
