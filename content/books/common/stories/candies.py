@@ -64,8 +64,8 @@ def _1(c):
 @BOOK.page()
 def _2(c):
     kitchen(c)
-    figure(c, NORA, 760, G + 40, 1.1, "reach", "worried")
-    m = figure(c, MOM, 1400, G + 40, 1.0, "reach_left", "happy", facing="left")
+    figure(c, NORA, 760, G + 40, 1.0, "reach", "worried")
+    m = figure(c, MOM, 1400, G + 40, 1.25, "reach_left", "happy", facing="left")
     props.table(c, 1024, G + 80, 900, 170)
     props.apple(c, m["left_hand"][0] - 10, m["left_hand"][1] - 36, 1.0)
 
@@ -100,15 +100,34 @@ def _5(c):
 
 @BOOK.page()
 def _6(c):
-    scenery.room(c, wall="#fff0c8", floor="#c8c0d0")
-    for wx in (150, 800, 1450):
-        c.rect(wx, 220, 480, 420, "#bfe3f5", rx=30, stroke="#e8e0d0", stroke_width=20)
-        props.tree(c, wx + 240, 680, 0.6)
-    c.rect(700, 900, 700, 260, P.RED, rx=40, stroke=P.shade(P.RED), stroke_width=8)
-    n = figure(c, NORA, 1050, G + 40, 1.05, "sit_wave", "laugh")
-    # The bag of sweets sits in her lap, below her chin; one candy is in her hand.
-    c.rect(960, 1050, 150, 110, "#e8c89a", rx=14, stroke=P.shade("#e8c89a"), stroke_width=6)
-    props.candy(c, n["right_hand"][0], n["right_hand"][1] - 30, P.PINK, 0.7)
+    scenery.outdoors(c, horizon=820)
+    for x, y, k in ((180, 860, 1.0), (560, 820, 0.8), (1900, 800, 0.7)):
+        props.tree(c, x, y, k)
+    props.flowers(c, 60, 700, 1000, step=120)
+    # The park bench keeps the wrappers of the candies she ate there.
+    c.rect(130, 930, 560, 36, P.WOOD, rx=14, stroke=P.shade(P.WOOD), stroke_width=6)
+    c.rect(130, 860, 560, 36, P.WOOD, rx=14, stroke=P.shade(P.WOOD), stroke_width=6)
+    for lx in (200, 620):
+        c.rect(lx, 960, 24, 120, P.shade(P.WOOD, 0.2), rx=10)
+    for i, wx in enumerate((280, 400, 520)):
+        props.candy(c, wx, 915, P.light(SWEETS[i], 0.35), 0.45, angle=i * 50)
+    # The road and the bus, with Nora at its window.
+    c.rect(0, 1130, 2048, 150, "#c8c0d0")
+    bus, bx, by = P.YELLOW, 1300, G + 60
+    c.rect(bx - 560, by - 640, 1140, 560, bus, rx=60, stroke=P.shade(bus), stroke_width=8)
+    for wx in (bx - 500, bx - 130, bx + 240):
+        c.rect(wx, by - 580, 300, 240, "#bfe3f5", rx=24, stroke=P.WHITE, stroke_width=10)
+    n = figure(c, NORA, bx - 350, by - 200, 0.85, "sit_wave", "laugh")
+    props.candy(c, n["right_hand"][0], n["right_hand"][1] - 20, P.PINK, 0.6)
+    c.rect(bx - 560, by - 340, 1140, 260, bus, rx=30, stroke=P.shade(bus), stroke_width=8)
+    c.rect(bx - 540, by - 280, 1100, 36, P.ORANGE, rx=18)
+    # The paper bag of sweets rides on the window ledge beside her.
+    c.rect(bx - 210, by - 420, 110, 90, "#e8c89a", rx=12, stroke=P.shade("#e8c89a"), stroke_width=6)
+    props.candy(c, bx - 160, by - 430, P.TEAL, 0.45, angle=30)
+    c.rect(bx + 560, by - 220, 30, 50, P.YELLOW, rx=10)
+    for wx in (bx - 330, bx + 330):
+        c.circle(wx, by - 70, 80, "#6a6270", stroke="#5a5260", stroke_width=6)
+        c.circle(wx, by - 70, 34, "#d8d0dc")
 
 
 @BOOK.page()
@@ -179,8 +198,8 @@ def _13(c):
 @BOOK.page()
 def _14(c):
     kitchen(c)
-    n = figure(c, NORA, 850, G + 60, 1.1, "reach", "proud")
-    figure(c, MOM, 1400, G + 40, 1.0, "reach_left", "laugh", facing="left")
+    n = figure(c, NORA, 850, G + 60, 1.0, "reach", "proud")
+    figure(c, MOM, 1400, G + 40, 1.25, "reach_left", "laugh", facing="left")
     hand = n["right_hand"]
     jar(c, hand[0] + 40, hand[1] + 90, 0.55)
 
@@ -222,7 +241,7 @@ def _17(c):
 @BOOK.page()
 def _18(c):
     bedroom(c)
-    figure(c, MOM, 1400, G, 1.0, "stand", "laugh", facing="left")
+    figure(c, MOM, 1450, G, 1.25, "stand", "laugh", facing="left")
     n = figure(c, NORA, 900, G + 60, 1.4, "cheer", "laugh")
     props.sparkles(c, [(n["head"][0] - 200, n["head"][1] + 60), (n["head"][0] + 220, n["head"][1] + 20),
                        (n["head"][0] + 170, n["head"][1] + 160)], 50)

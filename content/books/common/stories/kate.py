@@ -83,10 +83,11 @@ def _2(c):
 def _3(c):
     bedroom(c)
     # Side by side, close enough to hug, with both faces clear of each other.
-    figure(c, DAD, 1150, G + 40, 1.05, "kneel_hug", "calm", facing="left")
-    figure(c, KATE, 860, G + 50, 1.05, "hug", "shy", facing="right")
-    props.heart(c, 990, 330, 44)
-    props.heart(c, 1200, 400, 30)
+    # Dad stands a head taller and puts his arm round her shoulders; she leans in to him.
+    figure(c, DAD, 1120, G + 40, 1.05, "reach_left", "calm", facing="left")
+    figure(c, KATE, 900, G + 50, 1.0, "reach", "shy", facing="right")
+    props.heart(c, 990, 200, 44)
+    props.heart(c, 1330, 260, 30)
 
 
 @BOOK.page()

@@ -62,7 +62,7 @@ def _2(c):
     toys(c)
     box.box_back(c, 1250, G + 40, 1.0, lid="closed")
     box.box_front(c, 1250, G + 40, 1.0)
-    figure(c, GRANDMA, 700, G + 40, 1.0, "point", "wink")
+    figure(c, GRANDMA, 700, G + 40, 1.15, "point", "wink")
     figure(c, ELLA, 1700, G + 60, 0.95, "stand", "surprised", facing="left")
 
 
@@ -79,8 +79,9 @@ def _3(c):
 @BOOK.page()
 def _4(c):
     dreamland.attic(c)
-    spot = dreamland.trunk(c, 450, G + 20, 420, 220)
-    figure(c, GRANDMA, spot[0], spot[1] + 60, 0.9, "sit", "happy")
+    dreamland.trunk(c, 260, G + 20, 340, 200)
+    # Grandma stands on the floor beside the box and talks to Ella.
+    figure(c, GRANDMA, 760, G + 40, 1.15, "point", "happy", facing="right")
     in_box(c, ELLA, 1300, G + 60, 1.15, pose="sit_hold", expression="asleep")
     props.sparkles(c, [(1150, 480), (1450, 440), (1300, 380)], 34)
 
@@ -118,8 +119,11 @@ def _7(c):
 def _8(c):
     dreamland.jungle(c)
     branch = dreamland.jungle_tree(c, 500, 1000, 1.0)["branch"]
-    c.path(f"M{branch[0] - 200},{branch[1] + 10} L{branch[0] + 260},{branch[1] + 40}", stroke="#a8764e",
-           stroke_width=34, stroke_linecap="round")
+    # The branch grows out of the trunk itself, below the leaves, so it is held up by the tree.
+    c.path(f"M{branch[0] - 260},{branch[1] + 30} Q{branch[0]},{branch[1] + 10} {branch[0] + 260},{branch[1] + 40}",
+           fill="none", stroke="#a8764e", stroke_width=34, stroke_linecap="round")
+    c.path(f"M{branch[0] - 240},{branch[1] + 30} Q{branch[0]},{branch[1] + 10} {branch[0] + 250},{branch[1] + 40}",
+           fill="none", stroke=P.shade("#a8764e", 0.2), stroke_width=6, stroke_linecap="round", opacity=0.5)
     # The monkey hangs by one hand from the branch and waves with the other.
     figure(c, MONKEY, branch[0] + 90, branch[1] + 255, 0.75, "dance", "laugh")
     ella = in_box(c, ELLA, 1300, G + 40, 1.0, "car", "sit_wave", "laugh")
@@ -204,7 +208,7 @@ def _16(c):
 @BOOK.page()
 def _17(c):
     dreamland.attic(c)
-    figure(c, GRANDMA, 1450, G + 40, 1.0, "stand", "happy")
+    figure(c, GRANDMA, 1450, G + 40, 1.15, "stand", "happy")
     figure(c, ELLA, 950, G + 60, 1.0, "think", "surprised")
     props.question(c, 1150, 520, 140)
     in_box(c, THEO, 420, G + 40, 0.9, pose="sit", expression="happy")
@@ -213,7 +217,7 @@ def _17(c):
 @BOOK.page()
 def _18(c):
     dreamland.attic(c)
-    g = figure(c, GRANDMA, 1100, G + 40, 1.0, "reach", "laugh")
+    g = figure(c, GRANDMA, 1100, G + 40, 1.15, "reach", "laugh")
     e = figure(c, ELLA, g["right_hand"][0] + 20, G + 60, 0.95, "stand", "happy")
     props.sparkles(c, [(e["head"][0] - 170, e["head"][1] - 80), (e["head"][0] + 190, e["head"][1] - 40),
                        (e["head"][0] + 40, e["head"][1] - 240)], 34)

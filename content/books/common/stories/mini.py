@@ -167,9 +167,9 @@ def _16(c):
     garden(c)
     # Leo hides behind the trunk; only his face and one side peek out.
     props.tree(c, 1100, G - 20, 1.6)
-    figure(c, LEO, 1215, G - 20, 1.1, "shy", "laugh", facing="left")
-    props.trunk_front(c, 1100, G - 20, 1.6)
-    props.motion_marks(c, 1420, 640, 50)
+    figure(c, LEO, 1235, G - 20, 1.0, "shy", "laugh", facing="left")
+    props.trunk_front(c, 1100, G - 20, 1.6, girth=3.2)
+    props.motion_marks(c, 1440, 680, 50)
     animal(c, MINI, 650, G + 60, 1.0, "stand", "happy")
 
 

@@ -26,10 +26,10 @@ def bedroom(c, night=True, lamp=False):
         props.moon(c, 300, 720, 70)
 
 
-def in_bed(c, who, expression, x=1000, y=G + 80, sit_up=False, pose="hold", extra=None, hold=None):
+def in_bed(c, who, expression, x=1000, y=G + 80, sit_up=False, pose="hold", extra=None, hold=None, facing="right"):
     info = props.bed(c, x, y, 900)
     if sit_up:
-        figure(c, who, info["pillow"][0] + 120, info["top"] + 60, 0.85, pose, expression, hold=hold)
+        figure(c, who, info["pillow"][0] + 120, info["top"] + 60, 0.85, pose, expression, facing=facing, hold=hold)
         props.blanket(c, info)
     else:
         with c.at(info["pillow"][0] + 30, info["pillow"][1] + 20, 0.9, rotate=-80):
@@ -134,7 +134,9 @@ def _10(c):
 def _11(c):
     bedroom(c, lamp=True)
     props.stars(c, [(1500, 250), (1800, 500), (1600, 420)], 22)
-    in_bed(c, MISHI, "happy", x=1000)
+    props.sparkles(c, [(1540, 300), (1760, 460)], 30)
+    # He sits up with his eyes open and turns to the window, so he is plainly watching the stars.
+    in_bed(c, MISHI, "happy", x=1000, sit_up=True, pose="hold", facing="right")
 
 
 @BOOK.page()

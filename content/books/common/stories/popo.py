@@ -38,7 +38,9 @@ def fluffy_in_arms(expression="happy", side=1, carrot=False):
 def _1(c):
     garden(c)
     props.hutch(c, 1500, 1080)
-    figure(c, POPO, 850, G, 1.15, "carry", "happy", hold=fluffy_in_arms())
+    # Popo waves hello with Fluffy sitting beside her feet, so both are plainly seen.
+    figure(c, POPO, 760, G, 1.15, "wave", "happy")
+    animal(c, FLUFFY, 1060, G, 0.9, "sit", "happy", flip=True)
 
 
 @BOOK.page()
@@ -111,9 +113,17 @@ def _8(c):
 @BOOK.page()
 def _9(c):
     garden(c)
-    figure(c, POPO, 900, G, 1.15, "kneel_carry", "laugh", hold=fluffy_in_arms("laugh", carrot=True))
-    props.heart(c, 1180, 620, 40)
-    props.heart(c, 700, 560, 30)
+    props.carrot_patch(c, 160, 1000, 6, 110)
+    props.carrot_patch(c, 1500, 1000, 4, 110)
+    f = figure(c, POPO, 760, G + 40, 1.2, "kneel_hold", "laugh")
+    # Fluffy sits on her hands against her chest, drawn over her arms so the hug shows him whole.
+    hands = (f["left_hand"][0] + f["right_hand"][0]) / 2, max(f["left_hand"][1], f["right_hand"][1])
+    animal(c, FLUFFY, hands[0] + 90, hands[1] + 30, 0.7, "sit", "laugh", ground="held")
+    # The biggest carrot of all lies pulled out on the grass beside them, bitten at its tip.
+    props.carrot(c, 1120, 1130, 2.4, angle=-90)
+    c.circle(1390, 1130, 22, P.GRASS)
+    props.heart(c, 1080, 560, 40)
+    props.heart(c, 520, 520, 30)
 
 
 @BOOK.page()
@@ -121,5 +131,5 @@ def _10(c):
     garden(c, "evening")
     # Fluffy is back inside, behind the closed gate; Popo's hand is still on it.
     props.hutch(c, 1250, 1120, scale=1.1,
-                resident=lambda h: animal(h, FLUFFY, -70, -62, 0.42, "sit", "calm", flip=True, ground="held"))
+                resident=lambda h: animal(h, FLUFFY, -50, -66, 0.34, "sit", "calm", flip=True, ground="held"))
     figure(c, POPO, 880, G, 1.1, "reach", "happy", facing="right")

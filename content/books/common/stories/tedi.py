@@ -56,9 +56,9 @@ def _2(c):
 @BOOK.page()
 def _3(c):
     park(c)
-    t = figure(c, TEDI, 900, G + 40, 1.1, "run", "laugh")
+    t = figure(c, TEDI, 900, G + 40, 0.95, "run", "laugh")
     props.balloon(c, 620, 420, t["left_hand"], P.RED, 120)
-    g = figure(c, GRANDPA, 1600, G, 0.85, "stand", "happy", facing="left")
+    g = figure(c, GRANDPA, 1550, G + 20, 1.05, "stand", "happy", facing="left")
     stick(c, g["right_hand"], 150)
 
 

@@ -26,10 +26,10 @@ def with_mom(c, mom_x, side, expression, mom_expression="happy", y=G + 80, tim_f
     """Tim stands at Mom's `side` with his hand in hers; he is placed where her hand reaches."""
     mom_pose, tim_pose, tim_hand = ("hand_left", "reach", "right_hand") if side == "left" else \
         ("hand_right", "reach_left", "left_hand")
-    mom_hand = measure(MOM, mom_x, y, 1.05, mom_pose)[f"{side}_hand"]
-    offset = measure(TIM, 0, y, 1.1, tim_pose)[tim_hand][0]
-    figure(c, TIM, mom_hand[0] - offset, y, 1.1, tim_pose, expression, facing=tim_facing)
-    figure(c, MOM, mom_x, y, 1.05, mom_pose, mom_expression, facing=side)
+    mom_hand = measure(MOM, mom_x, y, 1.2, mom_pose)[f"{side}_hand"]
+    offset = measure(TIM, 0, y, 0.9, tim_pose)[tim_hand][0]
+    figure(c, TIM, mom_hand[0] - offset, y, 0.9, tim_pose, expression, facing=tim_facing)
+    figure(c, MOM, mom_x, y, 1.2, mom_pose, mom_expression, facing=side)
 
 
 def teddy_in_arms(c, hands):
@@ -83,27 +83,35 @@ def _3(c):
 @BOOK.page()
 def _4(c):
     kindergarten(c)
-    figure(c, ANNA, 1250, G + 60, 1.0, "wave", "laugh", facing="left")
+    figure(c, ANNA, 1250, G + 60, 1.15, "wave", "laugh", facing="left")
     with_mom(c, 380, "right", "shy")
 
 
 @BOOK.page()
 def _5(c):
     playroom(c)
-    figure(c, TIM, 940, G + 20, 1.0, "hug", "calm", facing="left")
-    figure(c, MOM, 740, G, 1.0, "kneel_hug", "calm")
+    figure(c, TIM, 940, G + 20, 0.9, "hug", "calm", facing="left")
+    figure(c, MOM, 700, G, 1.2, "reach", "calm")
     props.heart(c, 850, 560, 36)
-    figure(c, ANNA, 1500, G, 1.0, "stand", "happy", facing="left")
+    figure(c, ANNA, 1500, G, 1.15, "stand", "happy", facing="left")
 
 
 @BOOK.page()
 def _6(c):
-    playroom(c)
+    scenery.room(c, wall="#fff0d8", floor="#f0d2a8")
+    # The room's corner: the side wall comes forward on the left, in shade, and he sits where
+    # the two walls meet, away from the others' toys.
+    side = P.shade("#fff0d8", 0.1)
+    c.path("M0,0 L420,0 L420,1060 L0,1330 Z", fill=side)
+    c.line(420, 0, 420, 1060, P.shade("#fff0d8", 0.2), 8)
+    c.path("M0,1330 L420,1060", stroke=P.shade("#f0d2a8", 0.2), stroke_width=8)
+    props.window(c, 800, 260, 380, 320, curtains=P.YELLOW)
+    c.rect(1450, 500, 420, 300, P.WHITE, rx=20, stroke=P.shade(P.WHITE), stroke_width=6)
+    for k, col in enumerate((P.RED, P.BLUE, P.YELLOW, P.LEAF)):
+        c.circle(1530 + k * 90, 650, 34, col)
     props.ball(c, 1300, G + 60, 60, P.BLUE)
     props.blocks(c, 1550, G + 60, 2)
-    # The corner of the room: the wall's edge right behind him.
-    c.rect(60, 0, 14, G - 120, P.shade("#fff0d8", 0.08))
-    figure(c, TIM, 330, G + 40, 1.2, "sit_hold", "sad", hold=teddy_in_arms)
+    figure(c, TIM, 470, G - 20, 1.1, "sit_hold", "sad", hold=teddy_in_arms)
 
 
 @BOOK.page()
@@ -118,7 +126,7 @@ def _7(c):
 @BOOK.page()
 def _8(c):
     playroom(c)
-    props.blocks(c, 1024, G + 40, 7, 95)
+    props.blocks(c, 1024, G + 40, 6, 95)
     figure(c, TIM, 700, G + 40, 1.25, "cheer", "laugh")
     figure(c, LILY, 1350, G + 40, 1.25, "cheer", "laugh", facing="left")
 
@@ -155,7 +163,7 @@ def _11(c):
 @BOOK.page()
 def _12(c):
     kindergarten(c)
-    figure(c, MOM, 1240, G + 40, 1.05, "open", "laugh", facing="left")
-    figure(c, TIM, 880, G + 80, 1.1, "run", "laugh", facing="right")
+    figure(c, MOM, 1240, G + 40, 1.2, "open", "laugh", facing="left")
+    figure(c, TIM, 880, G + 80, 0.95, "run", "laugh", facing="right")
     figure(c, LILY, 400, G + 90, 1.0, "wave", "happy")
-    figure(c, ANNA, 200, G + 90, 1.0, "wave", "happy")
+    figure(c, ANNA, 200, G + 90, 1.15, "wave", "happy")

@@ -13,7 +13,7 @@ TURTLE = dict(fur="#9fd88a", shell="#c69468", leg=30, head=70, leg_width=36)
 BIRD = dict(body=P.YELLOW, wing=P.ORANGE)
 MONKEY = dict(fur="#a87a58", belly="#ecd2b0", ears="monkey", inner_ear="#ecd2b0", muzzle="#ecd2b0", tail="curl",
               nose="#6b4a4a")
-ELEPHANT = dict(fur="#b8bccc", ears="elephant", trunk=True, size=1.4, leg=90, leg_width=70, head=120)
+ELEPHANT = dict(fur="#b8bccc", ears="elephant", trunk=True, size=1.9, leg=90, leg_width=70, head=120)
 OWL = dict(kind="owl", body="#b98a63", belly="#ecd2b0")
 G = scenery.GROUND
 RIVER = (1060, 1300)
@@ -62,7 +62,7 @@ def line_up(c, expressions=None, skip=(), y=G, scale=0.75):
     if "elephant" not in skip:
         animal(c, ELEPHANT, 330, y, scale * 0.75, "stand", e.get("elephant", "happy"))
     if "monkey" not in skip:
-        figure(c, MONKEY, 700, y, scale, "stand", e.get("monkey", "happy"))
+        figure(c, MONKEY, 720, y, scale * 0.8, "stand", e.get("monkey", "happy"))
     if "owl" not in skip:
         bird(c, OWL, 960, y, scale * 0.8, "perch", e.get("owl", "happy"))
     if "turtle" not in skip:
@@ -77,7 +77,7 @@ def line_up(c, expressions=None, skip=(), y=G, scale=0.75):
 def _1(c):
     forest(c)
     animal(c, ELEPHANT, 320, G, 0.95, "stand", "laugh")
-    figure(c, MONKEY, 830, G - 20, 0.8, "dance", "laugh")
+    figure(c, MONKEY, 850, G - 20, 0.65, "dance", "laugh")
     bird(c, OWL, 1070, G, 0.6)
     animal(c, TURTLE, 1300, G, 0.75, "walk", "laugh")
     bird(c, BIRD, 1450, 620, 0.55, "fly", "laugh")
@@ -148,7 +148,7 @@ def _8(c):
 def _9(c):
     forest(c)
     animal(c, ELEPHANT, 330, G, 0.95, "stand", "angry")
-    figure(c, MONKEY, 840, G, 0.8, "cheer", "angry")
+    figure(c, MONKEY, 880, G, 0.65, "cheer", "angry")
     bird(c, BIRD, 1060, 650, 0.55, "fly", "angry", flip=True)
     figure(c, RABBIT, 1320, G, 0.8, "hips", "angry", facing="left")
     animal(c, TURTLE, 1830, G + 20, 0.55, "stand", "calm", flip=True)
@@ -280,7 +280,7 @@ def _24(c):
     forest(c, river=False)
     back = animal(c, ELEPHANT, 290, G + 40, 0.8, "stand", "happy")["back"]
     bird(c, BIRD, back[0], back[1] + 10, 0.4, "perch", "happy")
-    figure(c, MONKEY, 700, G + 60, 0.7, "stand", "happy")
+    figure(c, MONKEY, 730, G + 60, 0.58, "stand", "happy")
     info = figure(c, RABBIT, 1040, G + 40, 0.95, "hold", "worried")
     props.apple(c, 1040, info["chest"][1] + 40, 1.0)
     animal(c, TURTLE, 1380, G + 60, 0.6, "stand", "happy")
@@ -292,7 +292,7 @@ def _25(c):
     forest(c, river=False)
     bird(c, OWL, 250, G, 0.7, "flap", "laugh")
     animal(c, ELEPHANT, 800, G, 0.9, "stand", "proud", flip=True)
-    figure(c, MONKEY, 1150, G, 0.7, "stand", "proud", facing="left")
+    figure(c, MONKEY, 1170, G, 0.6, "stand", "proud", facing="left")
     bird(c, BIRD, 1400, G, 0.5, "perch", "proud", flip=True)
     animal(c, TURTLE, 1700, G, 0.7, "stand", "proud", flip=True)
 
@@ -309,7 +309,7 @@ def _26(c):
 def _27(c):
     forest(c, "sunset", river=False)
     animal(c, ELEPHANT, 330, G + 20, 0.8, "sit", "laugh")
-    figure(c, MONKEY, 700, G + 40, 0.7, "sit", "laugh")
+    figure(c, MONKEY, 720, G + 40, 0.6, "sit", "laugh")
     apple_slices(c, 1024, G + 20)
     figure(c, RABBIT, 1320, G + 40, 0.7, "sit", "laugh", facing="left")
     bird(c, OWL, 1580, G + 30, 0.6, "perch", "laugh", flip=True)

@@ -65,7 +65,8 @@ def figure(c, who, x, y, scale=1.0, pose="stand", expression="happy", facing="ri
     if "girth" in who:
         body_rx = body_rx * who["girth"]
     lift = -70 if legs == "jump" else 0
-    sit_drop = {"sit": 55, "kneel": leg_len - 10}.get(legs, 0)
+    # A seated grown-up folds its longer legs too, so it sinks as far as a child does relative to them.
+    sit_drop = {"sit": 55 if not adult else 120, "kneel": leg_len - 10}.get(legs, 0)
     body_cy = -(leg_len + body_ry - 30) + lift + sit_drop
     head_cy = body_cy - body_ry - 88
     turn = {"right": 14, "left": -14, "front": 0, "back": 0}[facing]

@@ -27,11 +27,14 @@ def tree(c, x, y, scale=1.0, crown=P.LEAF, fruit=None, fruits=()):
     return {"branch": (x + 150 * scale, y - 360 * scale), "top": (x, y - 680 * scale)}
 
 
-def trunk_front(c, x, y, scale=1.0):
-    """The trunk of `tree` again, for someone who stands behind it but in front of its leaves."""
+def trunk_front(c, x, y, scale=1.0, girth=1.0):
+    """The trunk of `tree` again, for someone who stands behind it but in front of its leaves;
+    `girth` widens it, so an old tree can hide a whole child."""
     with c.at(x, y, scale):
         # Only up to where the lowest leaves hang, so the leaves still seem to grow over it.
-        c.path("M-40,0 Q-31,-160 -29,-236 Q0,-250 29,-236 Q31,-160 40,0 Z", fill="#b98560", **_s("#b98560"))
+        a, b = 40 * girth, 29 * girth
+        c.path(f"M{-a},0 Q{-b - 2},-160 {-b},-236 Q0,-250 {b},-236 Q{b + 2},-160 {a},0 Z", fill="#b98560",
+               **_s("#b98560"))
 
 
 def bush(c, x, y, scale=1.0, colour=P.LEAF_DARK, thorns=False, flowers=None):
@@ -301,11 +304,28 @@ def fence(c, x0, x1, y, h=170, gate=None, gate_open=False, colour="#f2dcbc"):
         c.path(f"M{x},{y} L{x},{y - h} L{x + 22},{y - h - 26} L{x + 44},{y - h} L{x + 44},{y} Z", fill=colour, **_s(colour, 4))
         x += 60
     if gate is not None:
+        wood = P.WOOD
+        # Two posts hold the gate; the gate itself is a little picket door with a latch.
+        for px in (gate - 20, gate + 230):
+            c.rect(px, y - h - 40, 30, h + 40, P.shade(wood, 0.1), rx=8, **_s(wood, 4))
+            c.circle(px + 15, y - h - 44, 20, P.shade(wood, 0.1), **_s(wood, 4))
         if gate_open:
-            c.path(f"M{gate},{y} L{gate - 110},{y + 30} L{gate - 110},{y - h + 10} L{gate},{y - h} Z", fill=P.WOOD, **_s(P.WOOD, 4))
+            # Swung open towards the garden, seen from the side: narrower and slanted.
+            for k in range(4):
+                gx = gate + 10 - k * 30
+                c.path(f"M{gx},{y + 8 * k} L{gx},{y - h + 12 + 6 * k} L{gx - 11},{y - h - 4 + 6 * k} L{gx - 22},{y - h + 12 + 6 * k} L{gx - 22},{y + 8 * k} Z",
+                       fill=wood, **_s(wood, 4))
+            c.line(gate + 10, y - h * 0.7, gate - 112, y - h * 0.7 + 24, P.shade(wood, 0.2), 12)
+            c.line(gate + 10, y - h * 0.3, gate - 112, y - h * 0.3 + 24, P.shade(wood, 0.2), 12)
         else:
-            c.rect(gate, y - h, 230, h, P.WOOD, rx=10, **_s(P.WOOD, 4))
-            c.path(f"M{gate},{y - h} L{gate + 230},{y}", stroke=P.shade(P.WOOD), stroke_width=8)
+            for k in range(5):
+                gx = gate + 20 + k * 42
+                c.path(f"M{gx},{y} L{gx},{y - h + 10} L{gx + 15},{y - h - 12} L{gx + 30},{y - h + 10} L{gx + 30},{y} Z",
+                       fill=wood, **_s(wood, 4))
+            for ry in (y - h * 0.75, y - h * 0.3):
+                c.rect(gate + 10, ry, 220, 20, P.shade(wood, 0.2), rx=8)
+            c.line(gate + 20, y - h * 0.3 + 10, gate + 220, y - h * 0.75 + 10, P.shade(wood, 0.2), 12)
+            c.circle(gate + 205, y - h * 0.52, 12, P.YELLOW, **_s(P.YELLOW, 3))
 
 
 def hutch(c, x, y, open_gate=False, scale=1.0, resident=None):
@@ -320,8 +340,9 @@ def hutch(c, x, y, open_gate=False, scale=1.0, resident=None):
         if open_gate:
             c.path("M50,-230 L160,-210 L160,-40 L50,-60 Z", fill="none", stroke=P.WHITE, stroke_width=8)
         else:
+            # Wooden bars, darker than a white rabbit, so who sits inside shows behind them.
             for gx in range(-140, 60, 40):
-                c.line(gx, -230, gx, -60, P.WHITE, 8)
+                c.line(gx, -230, gx, -60, P.shade(wood, 0.25), 10)
         c.rect(-250, -20, 60, 20, P.shade(wood), rx=6)
         c.rect(190, -20, 60, 20, P.shade(wood), rx=6)
 

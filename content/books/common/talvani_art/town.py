@@ -155,7 +155,15 @@ def sand_castle(c, x, y, scale=1.0, stage="big"):
                 c.rect(tx - 90 + k * 66, -530, 48, 56, col, rx=6, **_s(col))
             c.rect(tx - 26, -380, 52, 70, "#b08a58", rx=26)
         c.path("M-90,0 L-90,-140 A90,90 0 0 1 90,-140 L90,0 Z", fill="#b08a58")
-        c.path("M-160,40 L-90,-10 L90,-10 L160,40 Z", fill=P.WOOD, **_s(P.WOOD, 4))
+        # A moat of water runs in front of the wall; the arched bridge crosses it to the gate.
+        c.rect(-460, 10, 920, 70, "#8fd0ee", rx=35, stroke="#6fb3e0", stroke_width=5)
+        c.path("M-170,70 Q0,-40 170,70 L170,95 Q0,-10 -170,95 Z", fill=P.WOOD, **_s(P.WOOD, 5))
+        c.path("M-170,40 Q0,-75 170,40", fill="none", stroke=P.shade(P.WOOD, 0.2), stroke_width=10,
+               stroke_linecap="round")
+        for k in range(5):
+            bx = -140 + k * 70
+            top = 70 - 110 * (1 - (bx / 170) ** 2) * 0.5
+            c.line(bx, top - 35, bx, top + 10, P.shade(P.WOOD, 0.2), 9)
         c.line(360, -530, 360, -700, "#8a6a4a", 10)
         c.path("M366,-700 L480,-665 L366,-630 Z", fill=P.RED, **_s(P.RED, 4))
 
