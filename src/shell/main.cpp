@@ -104,6 +104,7 @@ void main::construct()
     musicModule = std::make_shared<ClassMusic>(5);
     // First use of the generator in the process: it seeds itself from the clock here.
     G::SessionNum = std::floor(Random::nextNumber() * 1000000);
+    platform::log("Session " + std::to_string(static_cast<long long>(G::SessionNum)) + " from seed " + std::to_string(Random::seed()));
     m_addedToStage = addedToStage.subscribe([this] { this->onAddedToStage(); });
 }
 

@@ -1,10 +1,12 @@
 """A new user's first four starts in one storage dir, device en-US, the server answering "us"."""
 
+import re
 import unittest
 
 from companion_server import CompanionServer
 from e2e_case import ChooserShown, E2eCase, MusicSettled, SettleMs
 from png_image import PngImage
+from subtractive_random import session_number
 
 Tedi = "Tedi and the Ballon"
 Popo = "Popo and the rabbit"
@@ -99,7 +101,15 @@ class FirstStartsTest(E2eCase):
         self.assertEqual(len(rows), pages, rows)
         sessions = {row[4] for row in rows}
         self.assertEqual(len(sessions), 1, "one start is one session")
-        self.assertTrue(0 <= next(iter(sessions)) <= 999999)
+        # The session is the first draw of the generator the start seeded from its clock.
+        announced = run.starting("Session ")
+        self.assertEqual(len(announced), 1, announced)
+        session, seed = (int(v) for v in re.match(r"Session (\d+) from seed (-?\d+)$", announced[0]).groups())
+        self.assertEqual(session, session_number(seed))
+        # The seed is the low 32 bits of the wall clock's milliseconds during the run.
+        begun, ended = run.wall_ms
+        self.assertLessEqual((seed - begun) % (1 << 32), ended - begun, "the seed is not the clock's")
+        self.assertEqual(sessions, {session})
         expected = [("us", "es", "Tedi_and_the_Ballon", page, rows[0][4], 1 if page == pages else 0)
                     for page in range(1, pages + 1)]
         self.assertEqual(rows, expected)

@@ -54,8 +54,10 @@ TEST_F(Controller, AloneItWaitsForTheFirstResize)
 {
     start(1080, 2340, 420, false);
     EXPECT_FALSE(controller->LanguageForm);
-    EXPECT_GE(G::SessionNum, 0);
-    EXPECT_LT(G::SessionNum, 1000000);
+    // The first draw of the generator seeded from the clock at the start: the test clock's
+    // 1700000000000 ms is seed -807049216 (its low 32 bits), whose first draw is 0.961136...
+    EXPECT_EQ(Random::seed(), -807049216);
+    EXPECT_EQ(G::SessionNum, 961136);
     t->resize(1080, 2340);
     EXPECT_TRUE(controller->LanguageForm);
     EXPECT_TRUE(G::_resizeEventFiredOnceAlready);
