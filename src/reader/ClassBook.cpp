@@ -295,10 +295,14 @@ void ClassBook::SetStayOnPage()
     BookStats::Send(G::BooksStatsPhpPath, q);
 }
 
+bool ClassBook::MayAskForRating()
+{
+    return std::fmod(G::CurrentTimesOpened, G::ShowRatingEvery) == 0 && G::CurrentTimesOpened < 10000 && !G::ShowedRating;
+}
+
 void ClassBook::ButBookBack_mouseDown()
 {
-    bool const rate = CurrentPage == MaxPages && std::fmod(G::CurrentTimesOpened, G::ShowRatingEvery) == 0
-        && G::CurrentTimesOpened < 10000 && !G::ShowedRating && StayedOnPage;
+    bool const rate = CurrentPage == MaxPages && StayedOnPage && MayAskForRating();
     if (rate) {
         CustomEvent::Broadcast(CustomEvent::OPEN_RATING);
         G::ShowedRating = true;

@@ -2,7 +2,6 @@
 
 #include "shell/GlobalVarContainer.h"
 
-#include <cmath>
 
 namespace rating_tests {
 
@@ -26,11 +25,6 @@ void Press(testing_support::TestRuntime& t, talvani::ClassRatingForm& form, Answ
         return;
     auto b = button->boundsOnStage();
     t.tap(b.x + b.width / 2, b.y + b.height / 2);
-}
-
-bool PromptMayShow()
-{
-    return std::fmod(G::CurrentTimesOpened, G::ShowRatingEvery) == 0 && G::CurrentTimesOpened < 10000 && !G::ShowedRating;
 }
 
 }
