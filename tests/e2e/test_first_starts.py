@@ -97,7 +97,8 @@ class FirstStartsTest(E2eCase):
         self.assertEqual(self.stored("rating.txt"), "10000")
         self.assertEqual(self.stored("times.txt"), "2")
 
-        rows = server.wait_for_rows(pages)
+        # The requests are fire-and-forget, so a busy machine may deliver them out of order.
+        rows = sorted(server.wait_for_rows(pages), key=lambda row: row[3])
         self.assertEqual(len(rows), pages, rows)
         sessions = {row[4] for row in rows}
         self.assertEqual(len(sessions), 1, "one start is one session")
