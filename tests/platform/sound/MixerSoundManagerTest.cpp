@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::MixerSoundManager;
 
-constexpr double RealWaitMs = 20000;
+constexpr double RealWaitMs = 60000;
 constexpr int FrameBytes = 4;
 // More than the device's buffers that can be in flight between the mixing and the file.
 constexpr uintmax_t InFlightBytes = 4 * 1024 * FrameBytes;
@@ -98,13 +98,19 @@ protected:
 
     // Opens the mixer on SDL's disk driver, which writes everything it would play to a file as
     // fast as it can.
-    void startOnDisk() { start("disk"); }
+    // As fast as it mixes, a 20 s track ends within milliseconds, before a busy test thread can
+    // act on it; a test that must act while a track sounds writes at the pace of real playback.
+    enum class Pace { AsFastAsItMixes, RealTime };
+    void startOnDisk(Pace pace = Pace::AsFastAsItMixes) { start("disk", pace); }
 
-    void start(char const* driver)
+    void start(char const* driver, Pace pace = Pace::AsFastAsItMixes)
     {
         setenv("SDL_AUDIODRIVER", driver, 1);
         setenv("SDL_DISKAUDIOFILE", m_output.path().c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        if (pace == Pace::RealTime)
+            unsetenv("SDL_DISKAUDIODELAY");
+        else
+            setenv("SDL_DISKAUDIODELAY", "0", 1);
         platform::Services s;
         s.clock = std::make_shared<platform::VirtualClock>();
         s.files = std::make_shared<platform::Files>((m_dir / "install").string() + "/", (m_dir / "storage").string() + "/");
@@ -160,17 +166,17 @@ TEST_F(MixerSoundManagerTest, PlaysTheTrackToTheEndEveryTime)
 
 TEST_F(MixerSoundManagerTest, PauseIsSilentAndResumeGoesOnFromThere)
 {
-    startOnDisk();
+    startOnDisk(Pace::RealTime);
     loadNow("assets/tone_20s.ogg", "Music0");
     int ends = 0;
     music().addCompletion("Music0", [&] { ++ends; });
     music().play("Music0");
-    ASSERT_TRUE(waitFor([&] { return DiskOutput::soundingFrames(m_output.samples()) > 44100; }));
+    ASSERT_TRUE(waitFor([&] { return DiskOutput::soundingFrames(m_output.samples()) > 44100 / 2; }));
     music().pauseAll();
     uintmax_t pausedAt = m_output.size();
     // The device keeps writing while paused; what it writes after the buffers in flight is silence.
     uintmax_t const slack = InFlightBytes;
-    uintmax_t const span = 44100 * FrameBytes * 5;
+    uintmax_t const span = 44100 * FrameBytes;
     ASSERT_TRUE(waitFor([&] { return m_output.size() > pausedAt + slack + span; }));
     EXPECT_EQ(DiskOutput::peak(m_output.samples(pausedAt + slack, pausedAt + slack + span)), 0);
     EXPECT_EQ(ends, 0);
@@ -184,7 +190,7 @@ TEST_F(MixerSoundManagerTest, PauseIsSilentAndResumeGoesOnFromThere)
 
 TEST_F(MixerSoundManagerTest, APlayReplacesTheSoundingTrackWithoutItsCompletion)
 {
-    startOnDisk();
+    startOnDisk(Pace::RealTime);
     loadNow("assets/tone_20s.ogg", "Music0");
     loadNow("assets/tone_1s.ogg", "Music1");
     std::vector<std::string> ends;
