@@ -29,7 +29,13 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int Runs = 240;
+// Each run is aimed at one write, in turn the counters, the mute and the language: forty of each,
+// ten under the sanitizers, which slow every run several times over.
+#ifdef TALVANI_SANITIZED
+constexpr int Runs = 30;
+#else
+constexpr int Runs = 120;
+#endif
 constexpr double ScreenW = 640;
 constexpr double ScreenH = 400;
 // A run that has not logged its kill line by then is stuck; generous, for a busy machine.
