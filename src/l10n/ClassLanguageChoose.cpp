@@ -239,10 +239,34 @@ void ClassLanguageChoose::ShowForm()
         }
         Buttons.push_back(button);
     }
+    if (ForceChoose)
+        ShowCloseButton();
     std::string shown;
     for (auto const& code : PriorityLangCode)
         shown += " " + code;
     platform::log("Language form:" + shown);
+}
+
+void ClassLanguageChoose::ShowCloseButton()
+{
+    // At least a fingertip wide, whatever the stage's button size.
+    double const fingertip = 9 * rt().device().dpi / 25.4;
+    double const size = std::max(G::ButtonSize, fingertip);
+    double const margin = std::max(G::ButtonGap, size / 5);
+    ButClose = rt().art().create("ClassButClose");
+    ButClose->setName("ButClose");
+    ButClose->scaleToWidth(size);
+    ButClose->setPosition(G::_stageWidth - margin - size, margin);
+    addChild(ButClose);
+    m_buttonReleases.push_back(ButClose->onPress.subscribe([this](platform::TouchEvent const&) { ButClose_MouseDown(); }));
+}
+
+void ClassLanguageChoose::ButClose_MouseDown()
+{
+    if (!visible())
+        return;
+    platform::log("Language form closed, language kept: " + G::Language);
+    CloseForm();
 }
 
 void ClassLanguageChoose::SetLanguage(std::string const& buttonName)

@@ -38,10 +38,15 @@ public:
     void SaveLanguage();
     void CloseForm();
     void CloseFormEvent();
+    // The close button of the form opened from the toolbar: the language stays as it was.
+    void ButClose_MouseDown();
+
+    platform::ClipPtr ButClose;
 
 private:
     void Open();
     void ShowForm();
+    void ShowCloseButton();
 
     platform::Subscription m_added;
     std::vector<platform::Subscription> m_buttonReleases;

@@ -46,6 +46,34 @@ void ClassRatingForm::onPress(char const* button, void (ClassRatingForm::*handle
 
 void ClassRatingForm::RateApp_MouseDown()
 {
+    if (Gate)
+        return;
+    Gate = std::make_shared<ClassParentGate>();
+    m_gateFinished = Gate->finished.subscribe([this](GateOutcome outcome) {
+        // Rating closes the form, and the controller may then let go of it.
+        auto keepAlive = shared_from_this();
+        closeGate();
+        if (outcome == GateOutcome::Passed)
+            RateApp();
+    });
+    addChild(Gate);
+    // The gate stands in for the prompt's panel until it is answered.
+    BackGround->setVisible(false);
+}
+
+void ClassRatingForm::closeGate()
+{
+    if (!Gate)
+        return;
+    m_gateFinished.reset();
+    removeChild(Gate.get());
+    Gate->Destroy();
+    Gate.reset();
+    BackGround->setVisible(true);
+}
+
+void ClassRatingForm::RateApp()
+{
     platform::Runtime::get().openUrl(G::AppAddress);
     G::CurrentTimesOpened = NeverAsk;
     WriteToRatingFile();
@@ -78,6 +106,7 @@ void ClassRatingForm::WriteToRatingFile()
 
 void ClassRatingForm::Destroy()
 {
+    closeGate();
     m_presses.clear();
     GlobalVarContainer::CleanDisplayObject(this);
 }

@@ -3,6 +3,7 @@
 #include "platform/Clip.h"
 #include "platform/Container.h"
 #include "platform/Signal.h"
+#include "rating/ClassParentGate.h"
 
 #include <memory>
 #include <vector>
@@ -15,7 +16,9 @@ public:
     ClassRatingForm();
     void Destroy();
 
+    // Ok shows the grown-ups' gate; only its right answer rates the app.
     void RateApp_MouseDown();
+    void RateApp();
     void RateLater();
     void NeverRate();
     void CloseForm();
@@ -23,6 +26,8 @@ public:
 
     std::shared_ptr<platform::Shape> opacity;
     platform::ClipPtr BackGround;
+    // The gate while it is up.
+    std::shared_ptr<ClassParentGate> Gate;
 
     static constexpr double NeverAsk = 10000;
     static constexpr double VeilSpare = 4;
@@ -32,9 +37,11 @@ public:
 private:
     void setUp();
     void onPress(char const* button, void (ClassRatingForm::*handler)());
+    void closeGate();
 
     platform::Subscription m_addedToStage;
     std::vector<platform::Subscription> m_presses;
+    platform::Subscription m_gateFinished;
 };
 
 }

@@ -25,6 +25,17 @@ void Press(testing_support::TestRuntime& t, talvani::ClassRatingForm& form, Answ
         return;
     auto b = button->boundsOnStage();
     t.tap(b.x + b.width / 2, b.y + b.height / 2);
+    if (answer != Answer::Ok || !form.Gate)
+        return;
+    // Rating takes a grown-up: the gate's task answered right.
+    auto gate = form.Gate;
+    for (int digit : gate->task()) {
+        auto key = gate->BackGround->timelineChild("Key" + std::to_string(digit));
+        if (!key)
+            return;
+        auto k = key->boundsOnStage();
+        t.tap(k.x + k.width / 2, k.y + k.height / 2);
+    }
 }
 
 }

@@ -243,3 +243,36 @@ TEST(Chooser, SetLangReducesUnknownCodes)
         EXPECT_EQ(G::Language, c.language) << c.code;
     }
 }
+
+TEST(Chooser, TheToolbarsFormClosesWithoutAChoice)
+{
+    Opening o({ "en-US" }, "il|iw,en,ar,ru", "iw,Droid Sans Fallback,true", true);
+    G::Language = "iw";
+    G::LangRightToLeft = true;
+    G::ButtonSize = 128;
+    G::ButtonGap = 25.6;
+    o.t->advance(20);
+    ASSERT_TRUE(o.formShown());
+    ASSERT_TRUE(o.chooser->ButClose);
+    auto b = o.chooser->ButClose->boundsOnStage();
+    EXPECT_GE(b.x, 0);
+    EXPECT_LE(b.x + b.width, 1280);
+    EXPECT_GE(b.width, 9 * 160 / 25.4);
+    // The form opened by the toolbar is dropped whatever was written meanwhile.
+    o.t->rt().files().remove(G::LanguageFileName);
+    o.t->tap(b.x + b.width / 2, b.y + b.height / 2);
+    EXPECT_FALSE(o.chooser->visible());
+    o.t->advance(20);
+    EXPECT_EQ(o.closed, 1);
+    EXPECT_EQ(G::Language, "iw");
+    EXPECT_TRUE(G::LangRightToLeft);
+    EXPECT_FALSE(o.t->rt().files().exists(platform::Area::Storage, G::LanguageFileName)) << "nothing is written";
+}
+
+TEST(Chooser, TheFirstStartFormHasNoCloseButton)
+{
+    Opening o({ "en-US" }, "il|iw,en,ar,ru", std::nullopt, false);
+    o.t->advance(20);
+    ASSERT_TRUE(o.formShown());
+    EXPECT_FALSE(o.chooser->ButClose);
+}
