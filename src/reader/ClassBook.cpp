@@ -285,6 +285,7 @@ void ClassBook::StretchPicture()
 void ClassBook::SetStayOnPage()
 {
     StayedOnPage = true;
+    platform::log("Stayed on page " + std::to_string(CurrentPage) + " of " + std::to_string(MaxPages));
     BookStats::Query q;
     q.country = G::Country;
     q.language = G::Language;

@@ -12,8 +12,6 @@ Tedi = "Tedi and the Ballon"
 Popo = "Popo and the rabbit"
 # Roller order: index 0 starts in the middle; 9, 8, 7 come in from the left as the row moves right.
 TediStepsLeftOfFirst = 3
-# The stay on a page (2500 ms) and the page picture's decode fit well within this.
-PageHoldMs = 3000
 # 16-bit stereo at 44.1 kHz.
 AudioBytesPerSecond = 44100 * 4
 
@@ -76,11 +74,15 @@ class FirstStartsTest(E2eCase):
         s.screenshot(t + 100, "2-roller-at-tedi")
         t = s.tap(t + 200, middle)
         t = s.wait(t, "Page 1 text: ")
-        s.screenshot(t + PageHoldMs - 100, "2-page-1")
+        # Each page is left only once its stay was counted: its picture's decode, which starts
+        # the stay, may take long on a busy machine.
+        t = s.wait(t, f"Stayed on page 1 of {pages}")
+        s.screenshot(t + 100, "2-page-1")
         for page in range(2, pages + 1):
-            t = s.tap(t + PageHoldMs, layout.next_page())
-        s.screenshot(t + PageHoldMs - 100, "2-last-page")
-        t = s.tap(t + PageHoldMs, layout.back())
+            t = s.tap(t + 200, layout.next_page())
+            t = s.wait(t, f"Stayed on page {page} of {pages}")
+        s.screenshot(t + 100, "2-last-page")
+        t = s.tap(t + 200, layout.back())
         t = s.wait(t, "Rating prompt opened")
         s.screenshot(t + 700, "2-rating")
         t = s.tap(t + 800, layout.rating_button("ButNever"))
@@ -155,13 +157,16 @@ class FirstStartsTest(E2eCase):
         t = s.wait(t, "Page 1 text: ")
         for page in range(2, pages + 1):
             t = s.tap(t + 400, layout.next_page())
-        t = s.tap(t + PageHoldMs, layout.back())
+        t = s.wait(t, f"Stayed on page {pages} of {pages}")
+        t = s.tap(t + 100, layout.back())
         s.screenshot(t + 700, "4-back-on-main")
         s.quit(t + 800)
         run = self.start("4-fourth", "en-US", s, server, record_audio=True)
 
         self.assertInOrder(run, "Music overlay closed, 5 tracks loaded", "Music muted by the saved choice",
                            f"Book opened {Popo}, {pages} pages")
+        self.assertEqual(run.starting("Stayed on page "), [f"Stayed on page {pages} of {pages}"],
+                         "pages turned within 400 ms must not count")
         self.assertEqual(run.starting("Rating prompt"), [], "the user said never")
         self.assertEqual(self.stored("rating.txt"), "10002")
         self.assertEqual(self.stored("MusicMute.txt"), "1")
