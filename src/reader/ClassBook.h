@@ -5,8 +5,13 @@
 #include "platform/Image.h"
 #include "platform/Signal.h"
 #include "platform/Timer.h"
+#include "reader/ReaderLayout.h"
+#include "reader/NeighbourPages.h"
+#include "reader/PagePreloader.h"
+#include "reader/PageSwipe.h"
 #include "shell/GlobalVarContainer.h"
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -31,7 +36,8 @@ public:
 
     // The reader screen.
     void SetLayout();
-    void StretchTextBox(double ratio);
+    // Sizes and places the panel, the page text box and the shadow for the step shown.
+    void StretchTextBox();
     void CreateBookInterface();
     void LoadImage();
     void LoadText();
@@ -53,8 +59,15 @@ public:
 
     // The layout shown (1 = largest text … 6 = smallest); 0 before the screen is built.
     int CurrentLayout() const;
+    // Where the panel, the text and the buttons go for the step shown.
+    ReaderLayout const& Layout() const { return m_layout; }
     // Whether a decode for that page is under way.
-    bool IsDecoding(int page) const { return m_decoding.contains(page); }
+    bool IsDecoding(int page) const { return m_preloader.decoding(page); }
+    // The page whose picture and text are on the screen; 0 before the first picture.
+    int ShownPage() const { return m_shownPage; }
+    // The page whose text is in the panel.
+    int TextPage() const { return m_textPage; }
+    PageSwipe const& Swipe() const { return m_swipe; }
 
     static constexpr int LayoutCount = 6;
     static constexpr double StayMs = 2500;
@@ -86,6 +99,7 @@ public:
     platform::ContainerPtr BookImages;
     platform::ClipPtr BookText;
     platform::ClipPtr Shadow;
+    std::shared_ptr<NeighbourPages> Neighbours;
     platform::ClipPtr Percent;
     platform::ContainerPtr BookInterface;
     platform::ClipPtr ButBookBack;
@@ -97,10 +111,28 @@ public:
 private:
     void BuildScreen();
     void ShowLayout(int layout);
-    void StartDecode(int page, std::vector<uint8_t> bytes);
-    double PageCrop(std::vector<double> const& crops) const;
+    void ReadDesigns();
+    ReaderLayout ComputeLayout(int layout) const;
 
-    std::set<int> m_decoding;
+    std::array<ReaderLayout::Design, LayoutCount> m_designs {};
+    ReaderLayout m_layout;
+    PagePreloader::Request StartDecode(int page);
+    void DecodeDone(int page, platform::ImagePtr picture);
+    void PreloadNeighbours();
+    double PageCrop(int page, std::vector<double> const& crops) const;
+    PictureFit FitOf(int page) const;
+    int PageOf(PageTurn turn) const;
+    NeighbourPages::Side SideOf(PageTurn turn) const;
+    void UpdateNeighbours();
+    void RevealPage(PageTurn turn);
+    void PlacePage(double offset);
+    void Swipe_mouseDown(platform::TouchEvent const& event);
+
+    PagePreloader m_preloader;
+    PageSwipe m_swipe;
+    int m_shownPage = 0;
+    int m_textPage = 0;
+    ReadingDirection m_swipeDirection = ReadingDirection::LeftToRight;
     std::vector<platform::Subscription> m_presses;
 };
 
