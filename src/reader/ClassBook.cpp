@@ -380,6 +380,7 @@ void ClassBook::StretchPicture()
 void ClassBook::SetStayOnPage()
 {
     StayedOnPage = true;
+    platform::log("Stayed on page " + std::to_string(CurrentPage) + " of " + std::to_string(MaxPages));
     BookStats::Query q;
     q.country = G::Country;
     q.language = G::Language;
@@ -390,11 +391,15 @@ void ClassBook::SetStayOnPage()
     BookStats::Send(G::BooksStatsPhpPath, q);
 }
 
+bool ClassBook::MayAskForRating()
+{
+    return std::fmod(G::CurrentTimesOpened, G::ShowRatingEvery) == 0 && G::CurrentTimesOpened < 10000 && !G::ShowedRating;
+}
+
 void ClassBook::ButBookBack_mouseDown()
 {
     m_swipe.cancel();
-    bool const rate = CurrentPage == MaxPages && std::fmod(G::CurrentTimesOpened, G::ShowRatingEvery) == 0
-        && G::CurrentTimesOpened < 10000 && !G::ShowedRating && StayedOnPage;
+    bool const rate = CurrentPage == MaxPages && StayedOnPage && MayAskForRating();
     if (rate) {
         CustomEvent::Broadcast(CustomEvent::OPEN_RATING);
         G::ShowedRating = true;

@@ -48,6 +48,9 @@ public:
     void SetStayOnPage();
 
     void ButBookBack_mouseDown();
+    // Whether this run may still ask for a rating: on every ShowRatingEvery-th start, until the
+    // user has answered for good, once per run. The book asks when it is left from its last page.
+    static bool MayAskForRating();
     void ButBookLeft_mouseDown();
     void ButBookRight_mouseDown();
     void ButMinus_mouseDown();

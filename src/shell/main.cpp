@@ -111,6 +111,7 @@ void main::construct()
     for (auto const& b : BookFolders)
         firstScreens.push_back(b.previewClass);
     rt().art().prefetch(firstScreens);
+    platform::log("Session " + std::to_string(static_cast<long long>(G::SessionNum)) + " from seed " + std::to_string(Random::seed()));
     m_addedToStage = addedToStage.subscribe([this] { this->onAddedToStage(); });
 }
 

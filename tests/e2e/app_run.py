@@ -45,6 +45,7 @@ class AppRun:
                    "--main-domain", self.server.url, "--stats-url", self.server.url + "/apps/Books/stats.php",
                    "--script", script_path, "--log", self.log_path]
         with tempfile.TemporaryFile() as err:
+            self.wall_ms = (int(time.time() * 1000), None)
             started = time.monotonic()
             process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=err)
             deadline = started + last_ms / 1000 + self.SlackS
@@ -59,6 +60,7 @@ class AppRun:
                 self._read_peak_memory(process.pid)
                 time.sleep(self.WatchS)
             self._read_log(started)
+            self.wall_ms = (self.wall_ms[0], int(time.time() * 1000) + 1)
             self.returncode = process.returncode
             err.seek(0)
             self.stderr = err.read().decode("utf-8", errors="replace")

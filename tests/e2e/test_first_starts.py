@@ -1,17 +1,17 @@
 """A new user's first four starts in one storage dir, device en-US, the server answering "us"."""
 
+import re
 import unittest
 
 from companion_server import CompanionServer
 from e2e_case import ChooserShown, E2eCase, MusicSettled, SettleMs
 from png_image import PngImage
+from subtractive_random import session_number
 
 Tedi = "Tedi and the Ballon"
 Popo = "Popo and the rabbit"
 # Roller order: index 0 starts in the middle; 9, 8, 7 come in from the left as the row moves right.
 TediStepsLeftOfFirst = 3
-# The stay on a page (2500 ms) and the page picture's decode fit well within this.
-PageHoldMs = 3000
 # 16-bit stereo at 44.1 kHz.
 AudioBytesPerSecond = 44100 * 4
 
@@ -74,11 +74,15 @@ class FirstStartsTest(E2eCase):
         s.screenshot(t + 100, "2-roller-at-tedi")
         t = s.tap(t + 200, middle)
         t = s.wait(t, "Page 1 text: ")
-        s.screenshot(t + PageHoldMs - 100, "2-page-1")
+        # Each page is left only once its stay was counted: its picture's decode, which starts
+        # the stay, may take long on a busy machine.
+        t = s.wait(t, f"Stayed on page 1 of {pages}")
+        s.screenshot(t + 100, "2-page-1")
         for page in range(2, pages + 1):
-            t = s.tap(t + PageHoldMs, layout.next_page())
-        s.screenshot(t + PageHoldMs - 100, "2-last-page")
-        t = s.tap(t + PageHoldMs, layout.back())
+            t = s.tap(t + 200, layout.next_page())
+            t = s.wait(t, f"Stayed on page {page} of {pages}")
+        s.screenshot(t + 100, "2-last-page")
+        t = s.tap(t + 200, layout.back())
         t = s.wait(t, "Rating prompt opened")
         s.screenshot(t + 700, "2-rating")
         t = s.tap(t + 800, layout.rating_button("ButNever"))
@@ -95,11 +99,20 @@ class FirstStartsTest(E2eCase):
         self.assertEqual(self.stored("rating.txt"), "10000")
         self.assertEqual(self.stored("times.txt"), "2")
 
-        rows = server.wait_for_rows(pages)
+        # The requests are fire-and-forget, so a busy machine may deliver them out of order.
+        rows = sorted(server.wait_for_rows(pages), key=lambda row: row[3])
         self.assertEqual(len(rows), pages, rows)
         sessions = {row[4] for row in rows}
         self.assertEqual(len(sessions), 1, "one start is one session")
-        self.assertTrue(0 <= next(iter(sessions)) <= 999999)
+        # The session is the first draw of the generator the start seeded from its clock.
+        announced = run.starting("Session ")
+        self.assertEqual(len(announced), 1, announced)
+        session, seed = (int(v) for v in re.match(r"Session (\d+) from seed (-?\d+)$", announced[0]).groups())
+        self.assertEqual(session, session_number(seed))
+        # The seed is the low 32 bits of the wall clock's milliseconds during the run.
+        begun, ended = run.wall_ms
+        self.assertLessEqual((seed - begun) % (1 << 32), ended - begun, "the seed is not the clock's")
+        self.assertEqual(sessions, {session})
         expected = [("us", "es", "Tedi_and_the_Ballon", page, rows[0][4], 1 if page == pages else 0)
                     for page in range(1, pages + 1)]
         self.assertEqual(rows, expected)
@@ -144,13 +157,16 @@ class FirstStartsTest(E2eCase):
         t = s.wait(t, "Page 1 text: ")
         for page in range(2, pages + 1):
             t = s.tap(t + 400, layout.next_page())
-        t = s.tap(t + PageHoldMs, layout.back())
+        t = s.wait(t, f"Stayed on page {pages} of {pages}")
+        t = s.tap(t + 100, layout.back())
         s.screenshot(t + 700, "4-back-on-main")
         s.quit(t + 800)
         run = self.start("4-fourth", "en-US", s, server, record_audio=True)
 
         self.assertInOrder(run, "Music overlay closed, 5 tracks loaded", "Music muted by the saved choice",
                            f"Book opened {Popo}, {pages} pages")
+        self.assertEqual(run.starting("Stayed on page "), [f"Stayed on page {pages} of {pages}"],
+                         "pages turned within 400 ms must not count")
         self.assertEqual(run.starting("Rating prompt"), [], "the user said never")
         self.assertEqual(self.stored("rating.txt"), "10002")
         self.assertEqual(self.stored("MusicMute.txt"), "1")

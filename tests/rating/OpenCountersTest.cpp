@@ -1,12 +1,14 @@
 #include "RatingAnswer.h"
 #include "RatingStarts.h"
 
+#include "reader/ClassBook.h"
 #include "shell/GlobalVarContainer.h"
 
 #include <gtest/gtest.h>
 
 using namespace rating_tests;
 using G = talvani::GlobalVarContainer;
+using talvani::ClassBook;
 
 namespace {
 
@@ -41,14 +43,17 @@ TEST(OpenCounters, CountsAndTheAnswersOverSeveralStarts)
             runs.start();
             EXPECT_EQ(runs.read(G::RatingFileName), s.rating);
             EXPECT_EQ(runs.read(G::OpenedAppTimesFile), s.times);
-            EXPECT_EQ(PromptMayShow(), s.mayPrompt);
+            EXPECT_EQ(ClassBook::MayAskForRating(), s.mayPrompt);
             if (s.answer == Answer::None)
                 continue;
             auto form = OpenPrompt(runs.t());
             Press(runs.t(), *form, s.answer);
             EXPECT_FALSE(form->visible());
             EXPECT_EQ(runs.read(G::RatingFileName), s.answer == Answer::Later ? std::string(s.rating) : std::string("10000"));
-            EXPECT_FALSE(PromptMayShow());
+            // Asked once, the run asks no more; and past that, only a "later" leaves the door open.
+            EXPECT_FALSE(ClassBook::MayAskForRating());
+            G::ShowedRating = false;
+            EXPECT_EQ(ClassBook::MayAskForRating(), s.answer == Answer::Later);
         }
     }
 }
@@ -98,9 +103,14 @@ TEST(OpenCounters, AnUnwritableStorageKeepsTheCountsInMemory)
     runs.start();
     EXPECT_EQ(G::CurrentTimesOpened, 1);
     EXPECT_FALSE(runs.t().rt().files().exists(platform::Area::Storage, G::RatingFileName));
+    // Every start due: only the answer can keep the prompt away.
+    G::ShowRatingEvery = 1;
+    ASSERT_TRUE(ClassBook::MayAskForRating());
     auto form = OpenPrompt(runs.t());
     Press(runs.t(), *form, Answer::Never);
     EXPECT_EQ(G::CurrentTimesOpened, 10000);
     EXPECT_FALSE(form->visible());
-    EXPECT_FALSE(PromptMayShow());
+    // The answer holds for the rest of the run though it could not be saved.
+    G::ShowedRating = false;
+    EXPECT_FALSE(ClassBook::MayAskForRating());
 }

@@ -2,7 +2,6 @@
 
 #include "shell/GlobalVarContainer.h"
 
-#include <cmath>
 
 namespace rating_tests {
 
@@ -37,11 +36,6 @@ void Press(testing_support::TestRuntime& t, talvani::ClassRatingForm& form, Answ
         auto k = key->boundsOnStage();
         t.tap(k.x + k.width / 2, k.y + k.height / 2);
     }
-}
-
-bool PromptMayShow()
-{
-    return std::fmod(G::CurrentTimesOpened, G::ShowRatingEvery) == 0 && G::CurrentTimesOpened < 10000 && !G::ShowedRating;
 }
 
 }

@@ -15,7 +15,4 @@ std::shared_ptr<talvani::ClassRatingForm> OpenPrompt(testing_support::TestRuntim
 // grown-ups' gate.
 void Press(testing_support::TestRuntime& t, talvani::ClassRatingForm& form, Answer answer);
 
-// The reader's rule for showing the prompt, over the shared state.
-bool PromptMayShow();
-
 }

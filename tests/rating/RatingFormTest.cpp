@@ -1,6 +1,7 @@
 #include "RatingAnswer.h"
 #include "RatingStarts.h"
 
+#include "platform/Container.h"
 #include "platform/TextBox.h"
 #include "rating/ClassRatingForm.h"
 #include "rating/RatingArtClasses.h"
@@ -82,11 +83,20 @@ TEST(RatingForm, APressOnTheVeilDoesNothing)
     runs.start();
     int closes = 0;
     auto sub = runs.t().stage().subscribe(CustomEvent::CLOSE_RATING, [&] { ++closes; });
+    // A screen under the prompt that takes every press it gets.
+    auto below = std::make_shared<platform::Shape>();
+    below->graphics().fillRect({ 0, 0, 1280, 800 }, 0x00FF00);
+    runs.t().stage().addChild(below);
+    int reachedBelow = 0;
+    auto press = below->onPress.subscribe([&](platform::TouchEvent const&) { ++reachedBelow; });
+    runs.t().tap(10, 10);
+    ASSERT_EQ(reachedBelow, 1);
     auto form = OpenPrompt(runs.t());
     runs.t().tap(10, 10);
     runs.t().tap(1275, 795);
     EXPECT_TRUE(form->visible());
     EXPECT_EQ(closes, 0);
+    EXPECT_EQ(reachedBelow, 1) << "a press beside the panel reached the screen under the prompt";
     EXPECT_EQ(runs.read(G::RatingFileName), "1");
 }
 

@@ -337,6 +337,7 @@ TEST_F(Reader, DecodesCoverThePictureOnTheStageWithoutDecodingFullSize)
         world = std::make_unique<reader_test::ReaderWorld>(fresh.root(), c.w, c.h, Decoder::Real);
         book = std::make_shared<ClassBook>(Book);
         book->LoadBook();
+        platform::Rect placeOfPageOne;
         for (int page = 1; page <= 3; ++page) {
             if (page > 1)
                 book->ButBookRight_mouseDown();
@@ -344,6 +345,15 @@ TEST_F(Reader, DecodesCoverThePictureOnTheStageWithoutDecodingFullSize)
             auto* picture = shownPicture();
             ASSERT_TRUE(picture);
             auto const& image = *picture->image();
+            // Every page takes page 1's place, at page 1's 4:3, whatever its own aspect.
+            platform::Rect const place { picture->x(), picture->y(), picture->width(), picture->height() };
+            EXPECT_NEAR(place.height / place.width, 0.75, 1e-9) << c.w << "x" << c.h << " page " << page;
+            if (page == 1)
+                placeOfPageOne = place;
+            EXPECT_NEAR(place.x, placeOfPageOne.x, 1e-9) << c.w << "x" << c.h << " page " << page;
+            EXPECT_NEAR(place.y, placeOfPageOne.y, 1e-9) << c.w << "x" << c.h << " page " << page;
+            EXPECT_NEAR(place.width, placeOfPageOne.width, 1e-9) << c.w << "x" << c.h << " page " << page;
+            EXPECT_NEAR(place.height, placeOfPageOne.height, 1e-9) << c.w << "x" << c.h << " page " << page;
             // Never enlarged: a picture smaller than its place on the stage is decoded whole.
             double const needW = std::min<double>(picture->width(), image.sourceWidth);
             double const needH = std::min<double>(picture->height(), image.sourceHeight);

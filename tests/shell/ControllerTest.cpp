@@ -56,8 +56,10 @@ TEST_F(Controller, AloneItWaitsForTheFirstResize)
 {
     start(1080, 2340, 420, false);
     EXPECT_FALSE(controller->LanguageForm);
-    EXPECT_GE(G::SessionNum, 0);
-    EXPECT_LT(G::SessionNum, 1000000);
+    // The first draw of the generator seeded from the clock at the start: the test clock's
+    // 1700000000000 ms is seed -807049216 (its low 32 bits), whose first draw is 0.961136...
+    EXPECT_EQ(Random::seed(), -807049216);
+    EXPECT_EQ(G::SessionNum, 961136);
     t->resize(1080, 2340);
     EXPECT_TRUE(controller->LanguageForm);
     EXPECT_TRUE(G::_resizeEventFiredOnceAlready);
@@ -226,14 +228,92 @@ TEST_F(Controller, BookFoldersAndReopening)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->BookName, "Mini Wants To Play");
     EXPECT_EQ(controller->CurrentBookName, "ClassPreviewTheBoredDog");
-    first->setVisible(false);
+    // The child turns two pages, makes the text larger and leaves; the same preview brings the
+    // book back where it was left.
+    first->ButBookRight_mouseDown();
+    first->ButBookRight_mouseDown();
+    first->ButPlus_mouseDown();
+    int const layout = first->CurrentLayout();
+    ASSERT_EQ(first->CurrentPage, 3);
+    first->ButBookBack_mouseDown();
+    EXPECT_FALSE(first->visible());
     controller->LoadBook("ClassPreviewTheBoredDog");
     EXPECT_EQ(controller->CurrentBook, first);
     EXPECT_TRUE(first->visible());
+    EXPECT_EQ(first->CurrentPage, 3);
+    EXPECT_EQ(first->CurrentLayout(), layout);
     controller->LoadBook("ClassPreviewTheMagicBox");
     EXPECT_NE(controller->CurrentBook, first);
     EXPECT_EQ(controller->BookContainer->numChildren(), 1u);
     EXPECT_FALSE(first->parent());
     controller->LoadBook("ClassPreviewNoSuchBook");
     EXPECT_FALSE(controller->CurrentBook);
+}
+
+// Bottom to top: the sky, the sun, the menu layer, the book layer; what opens later goes above.
+// The toolbar sits on the menu layer: the language button at half a gap from the corner, the
+// music toggle a gap to its right, both a button high with their drawn aspect.
+TEST_F(Controller, LayersAndToolbar)
+{
+    start(1280, 800, 160, true);
+    t->advance(20);
+    ASSERT_TRUE(controller->MainMenu);
+    auto& stage = t->stage();
+    auto indexOf = [&](platform::DisplayObject const* o) {
+        for (size_t i = 0; i < stage.numChildren(); ++i) {
+            if (stage.childAt(i).get() == o)
+                return static_cast<long>(i);
+        }
+        return -1L;
+    };
+    long sky = indexOf(controller->Sky.get()), sun = indexOf(controller->Sun.get());
+    long menu = indexOf(controller->MainMenu.get()), books = indexOf(controller->BookContainer.get());
+    ASSERT_GE(sky, 0);
+    EXPECT_LT(sky, sun);
+    EXPECT_LT(sun, menu);
+    EXPECT_LT(menu, books);
+    controller->butLang_MouseDown();
+    EXPECT_GT(indexOf(controller->LanguageForm.get()), books);
+
+    double const size = 128, gap = size / 5;
+    struct Button {
+        char const* what;
+        platform::ClipPtr clip;
+        char const* artClass;
+        double x;
+    };
+    auto natural = [&](char const* artClass) {
+        auto clip = t->rt().art().create(artClass);
+        return clip->width() / clip->height();
+    };
+    ASSERT_TRUE(controller->butLang);
+    std::vector<Button> buttons = {
+        { "language", controller->butLang, "ClassButLang", gap / 2 },
+        { "music", controller->butMusic, "ClassButMusic", controller->butLang->width() + gap },
+    };
+    for (auto const& b : buttons) {
+        SCOPED_TRACE(b.what);
+        ASSERT_TRUE(b.clip);
+        EXPECT_EQ(b.clip->parent(), controller->MainMenu.get());
+        EXPECT_DOUBLE_EQ(b.clip->x(), b.x);
+        EXPECT_DOUBLE_EQ(b.clip->y(), gap / 2);
+        EXPECT_DOUBLE_EQ(b.clip->height(), size);
+        EXPECT_NEAR(b.clip->width() / b.clip->height(), natural(b.artClass), 1e-9);
+    }
+    EXPECT_GT(controller->butMusic->x(), gap / 2 + controller->butLang->width());
+}
+
+// The music starts 500 ms after the main screen was built, not sooner.
+TEST_F(Controller, MusicStartsHalfASecondAfterTheMainScreen)
+{
+    start(1280, 800, 160, true);
+    while (!controller->MainMenu && t->rt().now() < 1000)
+        t->advance(1);
+    ASSERT_TRUE(controller->MainMenu);
+    double const built = t->rt().now();
+    ASSERT_TRUE(controller->musicModule);
+    t->advance(499);
+    EXPECT_FALSE(controller->musicModule->HasGroup()) << "started at " << t->rt().now() - built << " ms or sooner";
+    t->advance(1);
+    EXPECT_TRUE(controller->musicModule->HasGroup()) << "not started " << t->rt().now() - built << " ms after the main screen";
 }

@@ -39,9 +39,21 @@ TEST(Random, SignOfTheSeedDoesNotMatterAndSeedingRepeats)
 {
     EXPECT_EQ(firstSteps(5, 20), firstSteps(-5, 20));
     EXPECT_EQ(firstSteps(123456, 20), firstSteps(123456, 20));
-    // Seeds beyond MSEED wrap while mixing; the extremes must still give values in range.
-    for (int32_t seed : { 2147483647, -2147483647 - 1, 161803399, -161803399 }) {
-        for (int32_t v : firstSteps(seed, 200)) {
+    // Seeds beyond MSEED wrap while mixing: exact values, from a separate implementation, and
+    // every later value in range.
+    struct Case {
+        int32_t seed;
+        std::vector<int32_t> steps;
+    };
+    std::vector<Case> beyond = {
+        { 2147483647, { 1559595546, 1755192844, 1649316172, 1198642031 } },
+        { -2147483647 - 1, { 534011718, 237820880, 1002897804, 1657007234 } },
+        { 161803399, { 613510103, 1016357251, 1046844936, 471173604 } },
+        { -161803399, { 613510103, 1016357251, 1046844936, 471173604 } },
+    };
+    for (auto const& c : beyond) {
+        EXPECT_EQ(firstSteps(c.seed, 4), c.steps) << "seed " << c.seed;
+        for (int32_t v : firstSteps(c.seed, 200)) {
             EXPECT_GE(v, 0);
             EXPECT_LT(v, Random::MBIG);
         }
@@ -72,10 +84,28 @@ TEST(Random, RangesAndErrors)
     EXPECT_EQ(Random::nextInt(), secondStep);
 
     EXPECT_EQ(Random::nextMinMax(7, 7), 7);
+    // Ranges wider than MBIG take two raw steps per draw and reach the whole 32 bits; exact
+    // values, from a separate implementation.
+    struct LargeCase {
+        int32_t seed;
+        int32_t min;
+        int32_t max;
+        std::vector<int32_t> draws;
+    };
+    std::vector<LargeCase> large = {
+        { 0, -2147483647 - 1, 2147483647, { -1559595548, 1649316165, 442452828, -1945678310, 2099272108, 626863972 } },
+        { 7, -2147483647 - 1, 2147483647, { 822959690, -1419354886, -786909591, -91104739, 1811545598, -964263067 } },
+        { 0, -2000000000, 2000000000, { -1452486541, 1536045378, 412066307, -1812054133 } },
+    };
+    for (auto const& c : large) {
+        Random::RandomByNow(c.seed);
+        std::vector<int32_t> draws;
+        for (size_t i = 0; i < c.draws.size(); ++i)
+            draws.push_back(Random::nextMinMax(c.min, c.max));
+        EXPECT_EQ(draws, c.draws) << "seed " << c.seed << ", range " << c.min << ".." << c.max;
+    }
     Random::RandomByNow(0);
     for (int i = 0; i < 1000; ++i) {
-        int32_t v = Random::nextMinMax(-2147483647 - 1, 2147483647);
-        (void)v; // any value is in range; the large path must not overflow (UBSan checks it)
         int32_t w = Random::nextMinMax(-10, 10);
         EXPECT_GE(w, -10);
         EXPECT_LT(w, 10);

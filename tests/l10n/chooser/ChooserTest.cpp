@@ -1,12 +1,16 @@
 #include "l10n/ClassLanguageChoose.h"
 #include "platform/PhysicalSize.h"
 #include "platform/TextBox.h"
+#include "platform/text/FontSet.h"
 #include "shell/CustomEvent.h"
 #include "shell/GlobalVarContainer.h"
 #include "shell/main.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 using namespace talvani;
 using G = GlobalVarContainer;
@@ -20,7 +24,8 @@ struct Opening {
     platform::Subscription closes;
     int closed = 0;
 
-    Opening(Codes device, std::optional<std::string> countryFile, std::optional<std::string> langFile, bool force)
+    Opening(Codes device, std::optional<std::string> countryFile, std::optional<std::string> langFile, bool force,
+        std::function<void()> beforeOpening = {})
     {
         G::ResetForTests();
         platform::Device d;
@@ -37,6 +42,8 @@ struct Opening {
             t->rt().files().writeText(G::LanguageFileName, *langFile);
         closes = t->stage().subscribe(CustomEvent::CLOSE_LANGUAGE, [this] { ++closed; });
         chooser = std::make_shared<ClassLanguageChoose>(force);
+        if (beforeOpening)
+            beforeOpening();
         t->stage().addChild(chooser);
     }
     bool formShown() const { return chooser->visible() && !chooser->Buttons.empty(); }
@@ -218,15 +225,38 @@ TEST(Chooser, ATapSetsSavesAndCloses)
     }
 }
 
+// Without any embedded font no check word can be drawn, so the whole opening drops every
+// candidate but English: unforced, the chooser sets English and closes; forced, it shows the
+// form with the English button alone.
 TEST(Chooser, OnlyEnglishLeft)
 {
+    auto noFonts = std::filesystem::temp_directory_path() / ("talvani-no-fonts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(noFonts);
+    platform::text::FontSet::useDirectory(noFonts.string());
+    struct Restore {
+        std::filesystem::path dir;
+        ~Restore()
+        {
+            platform::text::FontSet::useDirectory("");
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } restore { noFonts };
     for (bool force : { false, true }) {
-        Opening o({ "en-US" }, std::nullopt, std::nullopt, force);
-        // Without a font that draws any check word, every candidate but English is dropped.
-        o.chooser->PriorityLangCode = { "en", "es", "ru" };
-        o.chooser->emmbedFonts.clear();
-        o.chooser->CheckIfLangsPossible();
+        SCOPED_TRACE(force ? "forced" : "unforced");
+        Opening o({ "en-US", "de-DE" }, "fr|fr", std::nullopt, force, [] { G::Language = "de"; });
         EXPECT_EQ(o.chooser->PriorityLangCode, (Codes { "en" }));
+        o.t->advance(20);
+        if (force) {
+            ASSERT_TRUE(o.formShown());
+            ASSERT_EQ(o.chooser->Buttons.size(), 1u);
+            EXPECT_EQ(o.chooser->Buttons[0]->currentFrame(), 1);
+            EXPECT_EQ(o.closed, 0);
+        } else {
+            EXPECT_FALSE(o.formShown());
+            EXPECT_EQ(G::Language, "en");
+            EXPECT_EQ(o.closed, 1);
+        }
     }
 }
 

@@ -19,8 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 using platform::MixerSoundManager;
 
-constexpr double RealWaitMs = 20000;
+constexpr double RealWaitMs = 60000;
 constexpr int FrameBytes = 4;
+// More than the device's buffers that can be in flight between the mixing and the file.
+constexpr uintmax_t InFlightBytes = 4 * 1024 * FrameBytes;
 
 // What SDL's disk driver wrote so far: 16-bit stereo samples.
 class DiskOutput {
@@ -96,13 +98,19 @@ protected:
 
     // Opens the mixer on SDL's disk driver, which writes everything it would play to a file as
     // fast as it can.
-    void startOnDisk() { start("disk"); }
+    // As fast as it mixes, a 20 s track ends within milliseconds, before a busy test thread can
+    // act on it; a test that must act while a track sounds writes at the pace of real playback.
+    enum class Pace { AsFastAsItMixes, RealTime };
+    void startOnDisk(Pace pace = Pace::AsFastAsItMixes) { start("disk", pace); }
 
-    void start(char const* driver)
+    void start(char const* driver, Pace pace = Pace::AsFastAsItMixes)
     {
         setenv("SDL_AUDIODRIVER", driver, 1);
         setenv("SDL_DISKAUDIOFILE", m_output.path().c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        if (pace == Pace::RealTime)
+            unsetenv("SDL_DISKAUDIODELAY");
+        else
+            setenv("SDL_DISKAUDIODELAY", "0", 1);
         platform::Services s;
         s.clock = std::make_shared<platform::VirtualClock>();
         s.files = std::make_shared<platform::Files>((m_dir / "install").string() + "/", (m_dir / "storage").string() + "/");
@@ -114,6 +122,15 @@ protected:
     platform::SoundGroup& music() { return m_sound->group("music"); }
 
     bool waitFor(std::function<bool()> done, double realMs = RealWaitMs) { return m_runtime->waitFor(std::move(done), realMs); }
+
+    // The output's size once the buffers in flight have reached the file: an end notice comes
+    // from the mixing, and the audio thread writes what it mixed only after that.
+    uintmax_t settledOutput()
+    {
+        uintmax_t const now = m_output.size();
+        EXPECT_TRUE(waitFor([&] { return m_output.size() > now + InFlightBytes; }));
+        return m_output.size();
+    }
 
     void loadNow(std::string const& path, std::string const& name)
     {
@@ -139,6 +156,7 @@ TEST_F(MixerSoundManagerTest, PlaysTheTrackToTheEndEveryTime)
     ASSERT_TRUE(waitFor([&] { return ends == 1; }));
     music().play("Music0");
     ASSERT_TRUE(waitFor([&] { return ends == 2; }));
+    settledOutput();
 
     auto heard = m_output.samples();
     // A sine at -6 dB, and two whole seconds of it.
@@ -148,30 +166,31 @@ TEST_F(MixerSoundManagerTest, PlaysTheTrackToTheEndEveryTime)
 
 TEST_F(MixerSoundManagerTest, PauseIsSilentAndResumeGoesOnFromThere)
 {
-    startOnDisk();
+    startOnDisk(Pace::RealTime);
     loadNow("assets/tone_20s.ogg", "Music0");
     int ends = 0;
     music().addCompletion("Music0", [&] { ++ends; });
     music().play("Music0");
-    ASSERT_TRUE(waitFor([&] { return DiskOutput::soundingFrames(m_output.samples()) > 44100; }));
+    ASSERT_TRUE(waitFor([&] { return DiskOutput::soundingFrames(m_output.samples()) > 44100 / 2; }));
     music().pauseAll();
     uintmax_t pausedAt = m_output.size();
     // The device keeps writing while paused; what it writes after the buffers in flight is silence.
-    uintmax_t const slack = 4 * 1024 * FrameBytes;
-    uintmax_t const span = 44100 * FrameBytes * 5;
+    uintmax_t const slack = InFlightBytes;
+    uintmax_t const span = 44100 * FrameBytes;
     ASSERT_TRUE(waitFor([&] { return m_output.size() > pausedAt + slack + span; }));
     EXPECT_EQ(DiskOutput::peak(m_output.samples(pausedAt + slack, pausedAt + slack + span)), 0);
     EXPECT_EQ(ends, 0);
 
     music().resumeAll();
     ASSERT_TRUE(waitFor([&] { return ends == 1; }));
+    settledOutput();
     // Neither restarted nor skipped: the track sounded for its own length in all.
     EXPECT_NEAR(DiskOutput::soundingFrames(m_output.samples()), 20 * 44100, 20 * 44100 * 0.01);
 }
 
 TEST_F(MixerSoundManagerTest, APlayReplacesTheSoundingTrackWithoutItsCompletion)
 {
-    startOnDisk();
+    startOnDisk(Pace::RealTime);
     loadNow("assets/tone_20s.ogg", "Music0");
     loadNow("assets/tone_1s.ogg", "Music1");
     std::vector<std::string> ends;
@@ -182,6 +201,7 @@ TEST_F(MixerSoundManagerTest, APlayReplacesTheSoundingTrackWithoutItsCompletion)
     music().play("Music1");
     uintmax_t switchedAt = m_output.size();
     ASSERT_TRUE(waitFor([&] { return !ends.empty(); }));
+    settledOutput();
     // The end that came is the new track's own, after its whole second.
     EXPECT_GT(DiskOutput::soundingFrames(m_output.samples(switchedAt)), 44100 * 0.97);
     // Let any stray end notice of the replaced track arrive.
@@ -197,12 +217,13 @@ TEST_F(MixerSoundManagerTest, MasterVolumeScalesWhatIsHeard)
     music().addCompletion("Music0", [&] { ++ends; });
     music().play("Music0");
     ASSERT_TRUE(waitFor([&] { return ends == 1; }));
-    uintmax_t fullEnd = m_output.size();
+    uintmax_t fullEnd = settledOutput();
     int full = DiskOutput::peak(m_output.samples(0, fullEnd));
 
     m_sound->setMasterVolume(0.1);
     music().play("Music0");
     ASSERT_TRUE(waitFor([&] { return ends == 2; }));
+    settledOutput();
     int soft = DiskOutput::peak(m_output.samples(fullEnd));
     EXPECT_NEAR(static_cast<double>(soft) / full, 0.1, 0.02);
 }

@@ -465,3 +465,48 @@ TEST_F(Roller, TitlesFollowTheLanguageAndLatePreviewsGetTheCurrentOne)
     // The cap of a key stays the design size whatever the box shows later.
     EXPECT_EQ(c->SavedMaxSize.at("ClassPreviewPopoAndTheRabbit"), 45);
 }
+
+// The row keeps previews out to a fifth of the stage's width beyond either edge: on the trailing
+// side a preview joins while the end one starts inside that band; on the leading side the end one
+// leaves once it lies wholly beyond it. Each case starts from the two previews 9 and 0 and puts
+// one preview edge a pixel to one side of the band's edge.
+TEST_F(Roller, TheRowReachesAFifthOfTheWidthBeyondEachEdge)
+{
+    enum class Edge { FirstLeft, LastLeft, FirstRight, LastRight };
+    struct Case {
+        char const* what;
+        bool after;
+        Edge edge;
+        double band; // in stage widths
+        double nudge; // pixels
+        std::vector<int> row;
+    };
+    std::vector<Case> cases = {
+        { "moving right, first starts inside the band", true, Edge::FirstLeft, -0.2, 1, { 8, 9, 0 } },
+        { "moving right, first starts beyond it", true, Edge::FirstLeft, -0.2, -1, { 9, 0 } },
+        { "moving right, last starts beyond the band", true, Edge::LastLeft, 1.2, 1, { 8, 9 } },
+        { "moving right, last starts inside it", true, Edge::LastLeft, 1.2, -1, { 8, 9, 0 } },
+        { "moving left, last ends inside the band", false, Edge::LastRight, 1.2, -1, { 9, 0, 1 } },
+        { "moving left, last ends beyond it", false, Edge::LastRight, 1.2, 1, { 9, 0 } },
+        { "moving left, first ends beyond the band", false, Edge::FirstRight, -0.2, -1, { 0, 1 } },
+        { "moving left, first ends inside it", false, Edge::FirstRight, -0.2, 1, { 9, 0, 1 } },
+    };
+    for (auto const& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        start();
+        c->Roller_RemoveMovie(true);
+        ASSERT_EQ(c->Roller_VisibleMovies, (std::vector<int> { 9, 0 }));
+        double W = G::_stageWidth;
+        auto& first = preview(9);
+        auto& last = preview(0);
+        ASSERT_LT(first.width(), W) << "the cases assume previews narrower than the stage";
+        double edge = cs.edge == Edge::FirstLeft ? first.x()
+            : cs.edge == Edge::LastLeft          ? last.x()
+            : cs.edge == Edge::FirstRight        ? first.x() + first.width()
+                                                 : last.x() + last.width();
+        c->MoveAndSync_Visible_Movies(cs.band * W + cs.nudge - edge);
+        c->Roller_FillMissingMovies(cs.after);
+        EXPECT_EQ(c->Roller_VisibleMovies, cs.row);
+        expectRowInvariants();
+    }
+}
