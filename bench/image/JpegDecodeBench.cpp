@@ -111,6 +111,43 @@ void BM_DecodeToCover1024x768(benchmark::State& state)
     decodeAt(state, 1024, 768);
 }
 
+// Every scale TurboJPEG offers up to full size, into a fresh buffer each time: zero-filled
+// first (arg 1) as std::vector does, or not (arg 0) as the reader's pictures are.
+void BM_DecodeAtEachScale(benchmark::State& state)
+{
+    auto const& jpeg = page();
+    int count = 0;
+    tjscalingfactor const* factors = tjGetScalingFactors(&count);
+    std::vector<tjscalingfactor> scales;
+    for (int i = 0; i < count; ++i) {
+        if (factors[i].num <= factors[i].denom)
+            scales.push_back(factors[i]);
+    }
+    auto const f = scales.at(static_cast<size_t>(state.range(0)));
+    bool const zeroFill = state.range(1) != 0;
+    int const w = TJSCALED(Width, f);
+    int const h = TJSCALED(Height, f);
+    size_t const bytes = static_cast<size_t>(w) * h * 4;
+    tjhandle handle = tjInitDecompress();
+    auto* data = const_cast<unsigned char*>(jpeg.data());
+    for (auto _ : state) {
+        if (zeroFill) {
+            std::vector<uint8_t> out(bytes);
+            tjDecompress2(handle, data, jpeg.size(), out.data(), w, 0, h, TJPF_RGBA, TJFLAG_LIMITSCANS);
+            benchmark::DoNotOptimize(out.data());
+        } else {
+            platform::PixelBuffer out;
+            out.resize(bytes);
+            tjDecompress2(handle, data, jpeg.size(), out.data(), w, 0, h, TJPF_RGBA, TJFLAG_LIMITSCANS);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    tjDestroy(handle);
+    state.SetLabel(std::to_string(f.num) + "/" + std::to_string(f.denom) + " " + std::to_string(w) + "x" + std::to_string(h)
+        + (zeroFill ? " zero-filled" : " not zero-filled"));
+}
+BENCHMARK(BM_DecodeAtEachScale)->ArgsProduct({ benchmark::CreateDenseRange(0, 7, 1), { 0, 1 } })->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_DecodeFullSize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeToCover1280x800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeToCover1024x768)->Unit(benchmark::kMillisecond);

@@ -1,13 +1,17 @@
-// The reader's costs on the real "Who Is Better" book at 1280 × 800: a page turn to a page not
-// yet decoded, from the press to the picture on the stage, next to the bare decode of that
-// page's file; and the memory a fully read book holds.
+// The reader's costs on the real "Who Is Better" book at 1280 × 800, drawn by the real renderer
+// headless: a page turn from the press to the frame that shows it, to a page decoded ahead and
+// to one whose decode has only begun, next to the bare decode of that page's file at the same
+// scale into a fresh buffer; and the memory a fully read book holds, textures included.
 #include "platform/Bitmap.h"
 #include "platform/image/TurboJpegDecoder.h"
 #include "platform/image/TurboJpegSession.h"
+#include "platform/host/OffscreenWindow.h"
+#include "platform/host/Renderer.h"
 #include "reader/ClassBook.h"
 #include "shell/GlobalVarContainer.h"
 #include "support/TestRuntime.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -41,11 +45,26 @@ struct World {
         G::_stageHeight = H;
         G::ButtonSize = W / 10;
         G::ButtonGap = G::ButtonSize / 5;
+        window = std::make_unique<platform::OffscreenWindow>(static_cast<int>(W), static_cast<int>(H));
+        if (window->renderer())
+            renderer = std::make_unique<platform::Renderer>(window->renderer(), t->rt().files());
+        frame();
     }
     ~World()
     {
+        renderer.reset();
+        window.reset();
         t.reset();
         G::ResetForTests();
+    }
+
+    // Draws and presents the stage, as the program does once a frame.
+    void frame()
+    {
+        if (!renderer)
+            return;
+        renderer->draw(t->stage());
+        SDL_RenderPresent(window->renderer());
     }
 
     // Spins the loop without sleeping, so the measured time is the work and not a poll interval.
@@ -57,6 +76,8 @@ struct World {
     }
 
     std::unique_ptr<testing_support::TestRuntime> t;
+    std::unique_ptr<platform::OffscreenWindow> window;
+    std::unique_ptr<platform::Renderer> renderer;
 };
 
 bool showing(ClassBook const& book, int page)
@@ -90,33 +111,70 @@ long currentRssKb()
     return 0;
 }
 
+// Opens the book and waits until page 1 is shown and both its neighbours' decodes are done.
+std::shared_ptr<ClassBook> openBook(World& world)
+{
+    auto book = std::make_shared<ClassBook>(Book);
+    book->LoadBook();
+    world.t->stage().addChild(book);
+    world.spin([&] { return showing(*book, 1) && !book->IsDecoding(2); });
+    world.frame();
+    return book;
+}
+
+void closeBook(World& world, std::shared_ptr<ClassBook>& book)
+{
+    world.t->stage().removeChild(book.get());
+    book.reset();
+    world.frame();
+}
+
+void BM_PageTurnToAPreloadedPage(benchmark::State& state)
+{
+    World world;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto book = openBook(world);
+        state.ResumeTiming();
+
+        book->ButBookRight_mouseDown();
+        world.spin([&] { return showing(*book, 2); });
+        world.frame();
+
+        state.PauseTiming();
+        closeBook(world, book);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PageTurnToAPreloadedPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Page 3 right after page 2 came up: its decode has only just begun.
 void BM_PageTurnToAPageNotYetDecoded(benchmark::State& state)
 {
     World world;
     for (auto _ : state) {
         state.PauseTiming();
-        auto book = std::make_shared<ClassBook>(Book);
-        book->LoadBook();
-        world.t->stage().addChild(book);
-        world.spin([&] { return showing(*book, 1); });
+        auto book = openBook(world);
+        book->ButBookRight_mouseDown();
+        world.spin([&] { return showing(*book, 2); });
         state.ResumeTiming();
 
         book->ButBookRight_mouseDown();
-        world.spin([&] { return showing(*book, 2); });
+        world.spin([&] { return showing(*book, 3); });
+        world.frame();
 
         state.PauseTiming();
-        world.t->stage().removeChild(book.get());
-        book.reset();
+        closeBook(world, book);
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_PageTurnToAPageNotYetDecoded)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same page's file decoded by TurboJPEG alone, with the cover size the reader asks for.
+// Page 3's file decoded by TurboJPEG alone, with the cover size the reader asks for.
 void BM_BareDecodeOfTheSameFile(benchmark::State& state)
 {
     World world;
-    auto bytes = world.t->rt().files().readBytes(platform::Area::Install, std::string("Books/") + Book + "/2.jpg");
+    auto bytes = world.t->rt().files().readBytes(platform::Area::Install, std::string("Books/") + Book + "/3.jpg");
     if (!bytes) {
         state.SkipWithError("no picture");
         return;
@@ -133,6 +191,12 @@ BENCHMARK(BM_BareDecodeOfTheSameFile)->Unit(benchmark::kMillisecond)->UseRealTim
 void BM_ReadTheWholeBook(benchmark::State& state)
 {
     World world;
+    // The fonts, the reader's artwork and the renderer's first textures, which the program has
+    // loaded before any book is read, do not count as the book's.
+    {
+        auto warm = openBook(world);
+        closeBook(world, warm);
+    }
     long const before = currentRssKb();
     double cacheBytes = 0;
     double pages = 0;
@@ -142,11 +206,15 @@ void BM_ReadTheWholeBook(benchmark::State& state)
         book->LoadBook();
         world.t->stage().addChild(book);
         world.spin([&] { return showing(*book, 1); });
+        world.frame();
         while (book->CurrentPage < book->MaxPages) {
             int const next = book->CurrentPage + 1;
             book->ButBookRight_mouseDown();
             world.spin([&] { return showing(*book, next); });
+            world.frame();
         }
+        world.spin([&] { return !book->IsDecoding(book->CurrentPage - 1); });
+        world.frame();
         state.PauseTiming();
         cacheBytes = 0;
         pixels = 0;
@@ -155,7 +223,10 @@ void BM_ReadTheWholeBook(benchmark::State& state)
             pixels += static_cast<double>(image->width) * image->height;
         }
         pages = static_cast<double>(book->LoadedImages.size());
-        state.counters["held_rss_MB"] = (currentRssKb() - before) / 1024.0;
+        double const held = (currentRssKb() - before) * 1024.0;
+        state.counters["held_rss_MB"] = held / (1024.0 * 1024.0);
+        // Against one 1280 × 960 RGBA picture per page: the cache alone would be 1.0.
+        state.counters["held_per_picture"] = held / (pages * 1280 * 960 * 4);
         world.t->stage().removeChild(book.get());
         book.reset();
         state.ResumeTiming();

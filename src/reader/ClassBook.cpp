@@ -67,6 +67,12 @@ void ClassBook::BuildScreen()
     LoadImage();
     CreateBookInterface();
     addChild(BookContainer);
+
+    // Every press on the page that no button takes may start a swipe; the buttons keep theirs.
+    m_presses.push_back(BookContainer->onPress.subscribe([this](platform::TouchEvent const& e) { Swipe_mouseDown(e); }));
+    auto release = [this](platform::TouchEvent const& e) { m_swipe.release(e.stageX); };
+    m_presses.push_back(BookContainer->onRelease.subscribe(release));
+    m_presses.push_back(BookContainer->onReleaseOutside.subscribe(release));
 }
 
 int ClassBook::CurrentLayout() const
@@ -126,6 +132,9 @@ void ClassBook::SetLayout()
     Shadow->setTouchChildren(false);
     Shadow->scaleToWidth(W);
     BookContainer->addChild(Shadow);
+
+    Neighbours = std::make_shared<NeighbourPages>();
+    BookContainer->addChild(Neighbours);
 
     Percent = createSymbol("ClassGetPercent");
     Percent->setTouchChildren(false);
@@ -203,34 +212,40 @@ void ClassBook::LoadText()
         platform::log("Missing - line");
         return;
     }
+    if (m_textPage == 0)
+        m_textPage = CurrentPage;
     int const layout = CurrentLayout();
-    GrowToFit(*line, GetStringFromLang("Line" + std::to_string(CurrentPage)), SavedMaxSize, layout, FitOwner::Book);
+    GrowToFit(*line, GetStringFromLang("Line" + std::to_string(m_textPage)), SavedMaxSize, layout, FitOwner::Book);
 }
 
 void ClassBook::LoadImage()
 {
     if (!BookContainer)
         return;
-    LoadText();
+    m_swipe.cancel();
     if (LoadedImages.contains(CurrentPage)) {
+        m_textPage = CurrentPage;
+        LoadText();
         ShowLoadedImage();
         return;
     }
     // The book's own building and the controller's showing both ask for page 1: one decode serves both.
-    if (m_decoding.contains(CurrentPage))
+    auto const request = StartDecode(CurrentPage);
+    // The text waits with the shown page for the new picture, so it never stands over another
+    // page's picture; only when there is no picture to wait for, or none shown yet, it comes at once.
+    if (request == PagePreloader::Request::NoFile || m_shownPage == 0) {
+        m_textPage = CurrentPage;
+        LoadText();
         return;
-    auto& files = rt().files();
-    std::string const path = BookLibPath + std::to_string(CurrentPage) + ".jpg";
-    if (!files.exists(platform::Area::Install, path))
-        return;
-    auto bytes = files.readBytes(platform::Area::Install, path);
-    if (!bytes)
-        return;
-    StartDecode(CurrentPage, std::move(*bytes));
+    }
+    // The page on the screen is being left: its stay would report the page that is coming.
+    Stayed_Timeout.cancel();
 }
 
-void ClassBook::StartDecode(int page, std::vector<uint8_t> bytes)
+PagePreloader::Request ClassBook::StartDecode(int page)
 {
+    if (LoadedImages.contains(page))
+        return PagePreloader::Request::UnderWay;
     double const W = G::_stageWidth;
     double const H = G::_stageHeight;
     // The decode must still cover the largest size the picture can take on the stage: the stage
@@ -243,19 +258,36 @@ void ClassBook::StartDecode(int page, std::vector<uint8_t> bytes)
         coverW = std::max(W, H / rho);
         coverH = std::max(W * rho, H);
     }
-    m_decoding.insert(page);
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    rt().jpeg().decode(std::move(bytes), static_cast<int>(std::ceil(coverW)), static_cast<int>(std::ceil(coverH)),
-        [weak, page](platform::ImagePtr picture) {
-            auto self = std::static_pointer_cast<ClassBook>(weak.lock());
-            if (!self)
-                return;
-            self->m_decoding.erase(page);
-            if (picture)
-                self->PictureLoaded(page, std::move(picture));
-            else
-                self->PictureIOError(page);
+    return m_preloader.request(page, BookLibPath + std::to_string(page) + ".jpg", static_cast<int>(std::ceil(coverW)),
+        static_cast<int>(std::ceil(coverH)), [weak](int done, platform::ImagePtr picture) {
+            if (auto self = std::static_pointer_cast<ClassBook>(weak.lock()))
+                self->DecodeDone(done, std::move(picture));
         });
+}
+
+void ClassBook::DecodeDone(int page, platform::ImagePtr picture)
+{
+    if (picture) {
+        PictureLoaded(page, std::move(picture));
+        return;
+    }
+    // A neighbour that fails is tried again when the child turns to it, and fails then.
+    if (page == CurrentPage) {
+        PictureIOError(page);
+        return;
+    }
+    if (m_swipe.active())
+        UpdateNeighbours();
+}
+
+void ClassBook::PreloadNeighbours()
+{
+    // The reading direction first: the next page is the likelier one.
+    for (int page : { CurrentPage + 1, CurrentPage - 1 }) {
+        if (page >= 1 && page <= std::max(1, MaxPages))
+            StartDecode(page);
+    }
 }
 
 void ClassBook::PictureLoaded(int page, platform::ImagePtr picture)
@@ -272,8 +304,14 @@ void ClassBook::PictureLoaded(int page, platform::ImagePtr picture)
     }
     // A picture that arrives after the child left waits for the next showing, which restarts the
     // stay timer; showing it now would report a page nobody sees.
-    if (page == CurrentPage && visible())
+    if (page == CurrentPage && visible()) {
+        // The text and the picture of the new page change together.
+        m_textPage = CurrentPage;
+        LoadText();
         ShowLoadedImage();
+        return;
+    }
+    UpdateNeighbours();
 }
 
 void ClassBook::PictureIOError(int)
@@ -287,6 +325,7 @@ void ClassBook::ShowLoadedImage()
     auto found = LoadedImages.find(CurrentPage);
     if (found == LoadedImages.end())
         return;
+    m_shownPage = CurrentPage;
     BookImages->removeAllChildren();
     auto bitmap = std::make_shared<platform::Bitmap>(found->second);
     bitmap->setName("Page" + std::to_string(CurrentPage));
@@ -295,26 +334,33 @@ void ClassBook::ShowLoadedImage()
     StretchPicture();
     StayedOnPage = false;
     Stayed_Timeout = rt().setTimeout(StayMs, [this] { SetStayOnPage(); });
+    PreloadNeighbours();
+    UpdateNeighbours();
 }
 
-double ClassBook::PageCrop(std::vector<double> const& crops) const
+double ClassBook::PageCrop(int page, std::vector<double> const& crops) const
 {
-    size_t const index = static_cast<size_t>(CurrentPage - 1);
-    return CurrentPage >= 1 && index < crops.size() ? crops[index] : 0;
+    size_t const index = static_cast<size_t>(page - 1);
+    return page >= 1 && index < crops.size() ? crops[index] : 0;
+}
+
+PictureFit ClassBook::FitOf(int page) const
+{
+    PictureFit::Input in;
+    in.stageWidth = G::_stageWidth;
+    in.stageHeight = G::_stageHeight;
+    in.ratio = OriginalHeight / OriginalWidth;
+    in.smallestCrop = SmallestCrop;
+    in.cropUp = PageCrop(page, CropUp);
+    in.cropDown = PageCrop(page, CropDown);
+    return m_layout.picture(in);
 }
 
 void ClassBook::StretchPicture()
 {
     if (BookImages->numChildren() == 0 || OriginalWidth <= 0 || OriginalHeight <= 0)
         return;
-    PictureFit::Input in;
-    in.stageWidth = G::_stageWidth;
-    in.stageHeight = G::_stageHeight;
-    in.ratio = OriginalHeight / OriginalWidth;
-    in.smallestCrop = SmallestCrop;
-    in.cropUp = PageCrop(CropUp);
-    in.cropDown = PageCrop(CropDown);
-    PictureFit const fit = m_layout.picture(in);
+    PictureFit const fit = FitOf(m_shownPage);
 
     auto const& picture = BookImages->childAt(0);
     picture->setWidth(fit.width);
@@ -340,6 +386,7 @@ void ClassBook::SetStayOnPage()
 
 void ClassBook::ButBookBack_mouseDown()
 {
+    m_swipe.cancel();
     bool const rate = CurrentPage == MaxPages && std::fmod(G::CurrentTimesOpened, G::ShowRatingEvery) == 0
         && G::CurrentTimesOpened < 10000 && !G::ShowedRating && StayedOnPage;
     if (rate) {
@@ -352,6 +399,7 @@ void ClassBook::ButBookBack_mouseDown()
 
 void ClassBook::ButBookRight_mouseDown()
 {
+    m_swipe.cancel();
     ++CurrentPage;
     if (CurrentPage >= MaxPages)
         ButBookRight->setVisible(false);
@@ -361,6 +409,7 @@ void ClassBook::ButBookRight_mouseDown()
 
 void ClassBook::ButBookLeft_mouseDown()
 {
+    m_swipe.cancel();
     --CurrentPage;
     if (CurrentPage < 2)
         ButBookLeft->setVisible(false);
@@ -371,8 +420,9 @@ void ClassBook::ButBookLeft_mouseDown()
 void ClassBook::ButPlus_mouseDown()
 {
     int const layout = std::max(1, CurrentLayout() - 1);
+    m_swipe.cancel();
     ShowLayout(layout);
-    if (LoadedImages.contains(CurrentPage))
+    if (m_shownPage != 0)
         StretchPicture();
     LoadText();
 }
@@ -380,10 +430,87 @@ void ClassBook::ButPlus_mouseDown()
 void ClassBook::ButMinus_mouseDown()
 {
     int const layout = std::min(LayoutCount, CurrentLayout() + 1);
+    m_swipe.cancel();
     ShowLayout(layout);
-    if (LoadedImages.contains(CurrentPage))
+    if (m_shownPage != 0)
         StretchPicture();
     LoadText();
+}
+
+int ClassBook::PageOf(PageTurn turn) const
+{
+    int const page = turn == PageTurn::Forward ? CurrentPage + 1 : CurrentPage - 1;
+    return page >= 1 && page <= MaxPages ? page : 0;
+}
+
+NeighbourPages::Side ClassBook::SideOf(PageTurn turn) const
+{
+    // In a left-to-right book the next page lies to the right; in a right-to-left one, to the left.
+    bool const right = (turn == PageTurn::Forward) == (m_swipeDirection == ReadingDirection::LeftToRight);
+    return right ? NeighbourPages::Side::Right : NeighbourPages::Side::Left;
+}
+
+void ClassBook::UpdateNeighbours()
+{
+    if (!Neighbours || m_shownPage == 0)
+        return;
+    if (!m_swipe.active())
+        m_swipeDirection = G::LangRightToLeft ? ReadingDirection::RightToLeft : ReadingDirection::LeftToRight;
+    for (PageTurn turn : { PageTurn::Forward, PageTurn::Back }) {
+        int const page = PageOf(turn);
+        auto const found = LoadedImages.find(page);
+        platform::ImagePtr const picture = found != LoadedImages.end() ? found->second : nullptr;
+        Neighbours->setPage(SideOf(turn), page, picture, picture ? FitOf(page) : PictureFit {});
+    }
+    Neighbours->place(m_swipe.offset(), G::_stageWidth);
+}
+
+void ClassBook::RevealPage(PageTurn turn)
+{
+    int const page = PageOf(turn);
+    if (page == 0)
+        return;
+    // A swipe towards a page not preloaded yet starts its picture now; the slide waits for it.
+    StartDecode(page);
+    auto const side = SideOf(turn);
+    auto const& panel = Neighbours->panel(side);
+    auto const& shadow = Neighbours->shadow(side);
+    int const layout = CurrentLayout();
+    panel->gotoAndStop(layout);
+    auto line = panel->child<platform::TextBox>("line");
+    if (line)
+        line->setText("mmm");
+    // The coming page's panel stands exactly where the shown page's does.
+    panel->setWidth(BookText->width());
+    panel->setHeight(BookText->height());
+    panel->setPosition(0, BookText->y());
+    shadow->setWidth(Shadow->width());
+    shadow->setHeight(Shadow->height());
+    shadow->setPosition(0, Shadow->y());
+    if (line)
+        GrowToFit(*line, GetStringFromLang("Line" + std::to_string(page)), SavedMaxSize, layout, FitOwner::Book);
+    UpdateNeighbours();
+}
+
+void ClassBook::PlacePage(double offset)
+{
+    BookImages->setX(offset);
+    BookText->setX(offset);
+    Shadow->setX(offset);
+    Neighbours->place(offset, G::_stageWidth);
+}
+
+void ClassBook::Swipe_mouseDown(platform::TouchEvent const& event)
+{
+    // The buttons act on their own press; a press on one of them is no swipe.
+    for (auto const* o = event.target; o; o = o->parent()) {
+        if (o == BookInterface.get())
+            return;
+    }
+    // The language, and with it the reading direction, may have changed while the book was hidden.
+    if (!m_swipe.active())
+        UpdateNeighbours();
+    m_swipe.press(event.stageX, G::_stageWidth, m_swipeDirection);
 }
 
 void ClassBook::percent_mouseDown(platform::TouchEvent const& event)

@@ -6,6 +6,9 @@
 #include "platform/Signal.h"
 #include "platform/Timer.h"
 #include "reader/ReaderLayout.h"
+#include "reader/NeighbourPages.h"
+#include "reader/PagePreloader.h"
+#include "reader/PageSwipe.h"
 #include "shell/GlobalVarContainer.h"
 
 #include <array>
@@ -56,7 +59,12 @@ public:
     // Where the panel, the text and the buttons go for the step shown.
     ReaderLayout const& Layout() const { return m_layout; }
     // Whether a decode for that page is under way.
-    bool IsDecoding(int page) const { return m_decoding.contains(page); }
+    bool IsDecoding(int page) const { return m_preloader.decoding(page); }
+    // The page whose picture and text are on the screen; 0 before the first picture.
+    int ShownPage() const { return m_shownPage; }
+    // The page whose text is in the panel.
+    int TextPage() const { return m_textPage; }
+    PageSwipe const& Swipe() const { return m_swipe; }
 
     static constexpr int LayoutCount = 6;
     static constexpr double StayMs = 2500;
@@ -88,6 +96,7 @@ public:
     platform::ContainerPtr BookImages;
     platform::ClipPtr BookText;
     platform::ClipPtr Shadow;
+    std::shared_ptr<NeighbourPages> Neighbours;
     platform::ClipPtr Percent;
     platform::ContainerPtr BookInterface;
     platform::ClipPtr ButBookBack;
@@ -99,15 +108,28 @@ public:
 private:
     void BuildScreen();
     void ShowLayout(int layout);
-    void StartDecode(int page, std::vector<uint8_t> bytes);
-    double PageCrop(std::vector<double> const& crops) const;
     void ReadDesigns();
     ReaderLayout ComputeLayout(int layout) const;
 
     std::array<ReaderLayout::Design, LayoutCount> m_designs {};
     ReaderLayout m_layout;
+    PagePreloader::Request StartDecode(int page);
+    void DecodeDone(int page, platform::ImagePtr picture);
+    void PreloadNeighbours();
+    double PageCrop(int page, std::vector<double> const& crops) const;
+    PictureFit FitOf(int page) const;
+    int PageOf(PageTurn turn) const;
+    NeighbourPages::Side SideOf(PageTurn turn) const;
+    void UpdateNeighbours();
+    void RevealPage(PageTurn turn);
+    void PlacePage(double offset);
+    void Swipe_mouseDown(platform::TouchEvent const& event);
 
-    std::set<int> m_decoding;
+    PagePreloader m_preloader;
+    PageSwipe m_swipe;
+    int m_shownPage = 0;
+    int m_textPage = 0;
+    ReadingDirection m_swipeDirection = ReadingDirection::LeftToRight;
     std::vector<platform::Subscription> m_presses;
 };
 

@@ -63,6 +63,13 @@ std::vector<std::string_view> split(std::string_view text, char separator)
 
 ClassBook::ClassBook(std::string name)
     : BookName(std::move(name))
+    , m_swipe({
+          .canTurn = [this](PageTurn turn) { return PageOf(turn) != 0; },
+          .ready = [this](PageTurn turn) { return LoadedImages.contains(PageOf(turn)) || !IsDecoding(PageOf(turn)); },
+          .reveal = [this](PageTurn turn) { RevealPage(turn); },
+          .place = [this](double offset) { PlacePage(offset); },
+          .turn = [this](PageTurn turn) { turn == PageTurn::Forward ? ButBookRight_mouseDown() : ButBookLeft_mouseDown(); },
+      })
 {
     BookLibPath = std::string("Books") + platform::Files::Separator + BookName + platform::Files::Separator;
 }

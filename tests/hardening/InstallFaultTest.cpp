@@ -98,25 +98,31 @@ TEST(InstallFault, PicturesThatVanishOrRotWhileTheBookIsOpen)
     s.controller->LoadBook(Preview);
     auto book = s.controller->CurrentBook;
     ASSERT_TRUE(book);
-    ASSERT_GE(book->MaxPages, 4);
+    ASSERT_GE(book->MaxPages, 5);
     ASSERT_TRUE(s.t->rt().waitFor([&] { return book->LoadedImages.contains(1); }, 10000));
     s.t->advance(20);
     EXPECT_EQ(shownPicture(*book), "Page1");
 
-    // Page 2 vanishes: its text shows over page 1's picture, and the stay timer keeps running.
+    // Page 2 was decoded ahead while page 1 was read, so it still shows after its file vanished.
+    ASSERT_TRUE(s.t->rt().waitFor([&] { return book->LoadedImages.contains(2); }, 10000));
     fs::remove(install.book() / "2.jpg");
+    // Page 3 vanishes before it is decoded: its text shows over page 2's picture, and the stay
+    // timer keeps running.
+    fs::remove(install.book() / "3.jpg");
+    book->ButBookRight_mouseDown();
+    EXPECT_EQ(shownPicture(*book), "Page2");
     s.t->advance(1000);
     book->ButBookRight_mouseDown();
-    EXPECT_EQ(book->CurrentPage, 2);
+    EXPECT_EQ(book->CurrentPage, 3);
     EXPECT_TRUE(book->visible());
-    EXPECT_EQ(shownPicture(*book), "Page1");
+    EXPECT_EQ(shownPicture(*book), "Page2");
     s.t->advance(1600);
-    EXPECT_TRUE(book->StayedOnPage) << "the first page's stay timer was cancelled or restarted";
+    EXPECT_TRUE(book->StayedOnPage) << "the second page's stay timer was cancelled or restarted";
 
-    // Page 3 rots into bytes that do not decode: the reader hides itself.
-    std::ofstream(install.book() / "3.jpg", std::ios::binary | std::ios::trunc) << "\xff\xd8 not a picture any more";
+    // Page 4 rots into bytes that do not decode: the reader hides itself.
+    std::ofstream(install.book() / "4.jpg", std::ios::binary | std::ios::trunc) << "\xff\xd8 not a picture any more";
     book->ButBookRight_mouseDown();
-    ASSERT_TRUE(s.t->rt().waitFor([&] { return !book->IsDecoding(3); }, 10000));
+    ASSERT_TRUE(s.t->rt().waitFor([&] { return !book->IsDecoding(4); }, 10000));
     s.t->advance(20);
     EXPECT_FALSE(book->visible());
 

@@ -1,6 +1,7 @@
 #include "ReaderFixture.h"
 
 #include "platform/image/TurboJpegDecoder.h"
+#include "platform/image/TurboJpegSession.h"
 #include "shell/GlobalVarContainer.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,39 @@ std::string CatalogueXml(std::map<std::string, std::vector<std::string>> const& 
     return xml + "</Languages>\n</main>\n";
 }
 
+void HeldJpeg::decode(std::vector<uint8_t> bytes, int coverWidth, int coverHeight, Completion done)
+{
+    m_jobs.push_back({ std::move(bytes), coverWidth, coverHeight, std::move(done) });
+}
+
+void HeldJpeg::run(Job job)
+{
+    platform::TurboJpegSession session;
+    platform::ImagePtr picture = session.decode(job.bytes, job.coverWidth, job.coverHeight);
+    platform::Runtime::get().post([done = std::move(job.done), picture] { done(picture); });
+}
+
+bool HeldJpeg::finish(std::vector<uint8_t> const& bytes)
+{
+    for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
+        if (it->bytes == bytes) {
+            Job job = std::move(*it);
+            m_jobs.erase(it);
+            run(std::move(job));
+            return true;
+        }
+    }
+    return false;
+}
+
+void HeldJpeg::finishAll()
+{
+    auto jobs = std::move(m_jobs);
+    m_jobs.clear();
+    for (auto& job : jobs)
+        run(std::move(job));
+}
+
 void RecordingHttp::get(std::string const& url, Completion done)
 {
     urls.push_back(url);
@@ -121,6 +155,10 @@ ReaderWorld::ReaderWorld(std::string const& installDir, double w, double h, Deco
         s.http = http;
         if (decoder == Decoder::Real)
             s.jpeg = std::make_shared<platform::TurboJpegDecoder>();
+        if (decoder == Decoder::Held) {
+            held = std::make_shared<HeldJpeg>();
+            s.jpeg = held;
+        }
     });
     EXPECT_TRUE(t->loadArt());
     t->resize(w, h);

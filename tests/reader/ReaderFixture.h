@@ -45,7 +45,28 @@ public:
     std::vector<std::string> urls;
 };
 
-enum class Decoder { Real, None };
+// Holds every decode until the test lets it finish, so what is under way at a given moment is
+// the test's choice; a finished decode is real TurboJPEG work, answered on the loop.
+class HeldJpeg final : public platform::JpegDecoder {
+public:
+    void decode(std::vector<uint8_t> bytes, int coverWidth, int coverHeight, Completion done) override;
+    // Finishes the held decode of these bytes; false when none is held.
+    bool finish(std::vector<uint8_t> const& bytes);
+    void finishAll();
+    size_t held() const { return m_jobs.size(); }
+
+private:
+    struct Job {
+        std::vector<uint8_t> bytes;
+        int coverWidth;
+        int coverHeight;
+        Completion done;
+    };
+    void run(Job job);
+    std::vector<Job> m_jobs;
+};
+
+enum class Decoder { Real, None, Held };
 
 // A runtime on virtual time over a fixture install dir, with the stage and the layout units set
 // as the controller sets them.
@@ -60,6 +81,7 @@ struct ReaderWorld {
 
     std::unique_ptr<testing_support::TestRuntime> t;
     std::shared_ptr<RecordingHttp> recorded;
+    std::shared_ptr<HeldJpeg> held;
 };
 
 }

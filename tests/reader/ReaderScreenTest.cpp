@@ -40,9 +40,9 @@ protected:
         install.writeBook(Book, pages, pictureWidth, pictureHeight);
         start(w, h);
     }
-    void start(double w = 1280, double h = 800)
+    void start(double w = 1280, double h = 800, Decoder decoder = Decoder::Real)
     {
-        world = std::make_unique<reader_test::ReaderWorld>(install.root(), w, h, Decoder::Real);
+        world = std::make_unique<reader_test::ReaderWorld>(install.root(), w, h, decoder);
         book = std::make_shared<ClassBook>(Book);
         book->LoadBook();
         world->t->stage().addChild(book);
@@ -93,6 +93,12 @@ protected:
     }
     platform::TextBox& line() const { return *book->BookText->child<platform::TextBox>("line"); }
     std::vector<std::string> const& requests() const { return world->recorded->urls; }
+    // Lets the held decode of that page's picture finish and its answer arrive.
+    bool finish(int page)
+    {
+        auto bytes = world->rt().files().readBytes(platform::Area::Install, std::string("Books/") + Book + "/" + std::to_string(page) + ".jpg");
+        return bytes && world->held->finish(*bytes) && arrived(page);
+    }
 
     reader_test::FixtureInstall install;
     std::unique_ptr<reader_test::ReaderWorld> world;
@@ -128,13 +134,14 @@ TEST_F(Reader, LayersAndButtonsAreWhereTheChildExpectsThem)
     open(3);
     double const W = 1280, H = 800, B = 128, Gap = B / 5;
     auto const& layers = book->BookContainer->children();
-    ASSERT_EQ(layers.size(), 6u);
+    ASSERT_EQ(layers.size(), 7u);
     EXPECT_EQ(layers[0], book->Sky);
     EXPECT_EQ(layers[1], book->BookImages);
     EXPECT_EQ(layers[2], book->BookText);
     EXPECT_EQ(layers[3], book->Shadow);
-    EXPECT_EQ(layers[4], book->Percent);
-    EXPECT_EQ(layers[5], book->BookInterface);
+    EXPECT_EQ(layers[4], book->Neighbours) << "the pages a swipe brings in, beside the page";
+    EXPECT_EQ(layers[5], book->Percent);
+    EXPECT_EQ(layers[6], book->BookInterface);
     EXPECT_DOUBLE_EQ(book->Sky->width(), W);
     EXPECT_DOUBLE_EQ(book->Sky->height(), H);
     EXPECT_DOUBLE_EQ(book->Shadow->width(), W);
@@ -180,7 +187,7 @@ TEST_F(Reader, OnePageBookOpensWithoutTheNextArrow)
     EXPECT_FALSE(book->ButBookLeft->visible());
 }
 
-TEST_F(Reader, FirstPageTextAtOncePictureWhenDecodedAndDecodedOnce)
+TEST_F(Reader, FirstPageTextAtOncePictureWhenDecodedThenTheNextPreloaded)
 {
     open(2);
     EXPECT_EQ(line().text(), "The text of page 1");
@@ -190,7 +197,7 @@ TEST_F(Reader, FirstPageTextAtOncePictureWhenDecodedAndDecodedOnce)
     EXPECT_TRUE(showing(1));
     EXPECT_EQ(book->OriginalWidth, 400);
     EXPECT_EQ(book->OriginalHeight, 300);
-    EXPECT_FALSE(book->IsDecoding(2)) << "only the current page is decoded";
+    EXPECT_TRUE(book->IsDecoding(2) || book->LoadedImages.contains(2)) << "the next page is decoded while page 1 is read";
 }
 
 TEST_F(Reader, PageArrowsKeepThePageInsideTheBook)
@@ -200,6 +207,7 @@ TEST_F(Reader, PageArrowsKeepThePageInsideTheBook)
     press(book->ButBookRight);
     EXPECT_EQ(book->CurrentPage, 2);
     EXPECT_TRUE(book->ButBookLeft->visible());
+    ASSERT_TRUE(world->settle([&] { return showing(2); }));
     EXPECT_EQ(line().text(), "The text of page 2");
     press(book->ButBookRight);
     EXPECT_EQ(book->CurrentPage, 3);
@@ -219,19 +227,24 @@ TEST_F(Reader, PageArrowsKeepThePageInsideTheBook)
 
 TEST_F(Reader, TwoQuickTurnsWhilePageTwoDecodes)
 {
-    open(4);
-    ASSERT_TRUE(arrived(1));
+    install.writeBook(Book, 4);
+    start(1280, 800, Decoder::Held);
+    ASSERT_TRUE(finish(1));
+    ASSERT_TRUE(showing(1));
+    ASSERT_TRUE(book->IsDecoding(2)) << "page 2 is preloaded, and held";
     press(book->ButBookRight);
-    ASSERT_TRUE(book->IsDecoding(2));
     press(book->ButBookRight);
-    EXPECT_TRUE(showing(1)) << "page 1's picture stays under page 3's text until page 3 arrives";
-    EXPECT_EQ(line().text(), "The text of page 3");
-    ASSERT_TRUE(arrived(2));
-    ASSERT_TRUE(arrived(3));
-    EXPECT_TRUE(showing(3));
+    EXPECT_EQ(book->CurrentPage, 3);
+    EXPECT_TRUE(showing(1)) << "page 1 stays, text and picture, until page 3 arrives";
+    EXPECT_EQ(line().text(), "The text of page 1");
+    ASSERT_TRUE(finish(2));
+    EXPECT_TRUE(showing(1));
     EXPECT_TRUE(book->LoadedImages.contains(2));
+    ASSERT_TRUE(finish(3));
+    EXPECT_TRUE(showing(3));
+    EXPECT_EQ(line().text(), "The text of page 3");
     world->t->advance(2500);
-    ASSERT_EQ(requests().size(), 1u);
+    ASSERT_EQ(requests().size(), 1u) << "page 1's stay ended when the child turned away from it";
     EXPECT_NE(requests()[0].find("&pg=3&"), std::string::npos);
 }
 

@@ -44,6 +44,8 @@ Renderer::~Renderer()
     }
     for (auto& [key, entry] : m_images)
         SDL_DestroyTexture(entry.texture);
+    for (auto* texture : m_spare)
+        SDL_DestroyTexture(texture);
     for (auto& [key, entry] : m_texts)
         SDL_DestroyTexture(entry.texture);
 }
@@ -56,11 +58,14 @@ void Renderer::draw(Stage& stage)
     SDL_RenderClear(m_renderer);
     for (auto& [key, entry] : m_texts)
         entry.used = false;
+    for (auto& [key, entry] : m_images)
+        entry.used = false;
     Matrix identity;
     auto children = stage.children();
     for (auto& child : children)
         drawObject(*child, identity, 1.0, {});
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    dropUndrawnImages();
     if (++m_frame % 120 == 0)
         pruneCaches();
 }
@@ -168,8 +173,13 @@ SDL_Texture* Renderer::artTexture(std::string const& path, double screenWidth, d
         entry.missing = true;
         return entry.texture;
     }
-    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
+    // PNGs with alpha already load in this format; a second full-size copy would only pass
+    // through the heap on its way to the texture.
+    SDL_Surface* picture = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_ABGR8888) {
+        picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!picture)
         return entry.texture;
     double factor = std::max(screenWidth / picture->w, screenHeight / picture->h) * 1.25;
@@ -213,18 +223,46 @@ SDL_Texture* Renderer::upload(Image const& image)
     return texture;
 }
 
+void Renderer::recycle(SDL_Texture* texture)
+{
+    m_spare.push_back(texture);
+    if (m_spare.size() > MaxSpareTextures) {
+        SDL_DestroyTexture(m_spare.front());
+        m_spare.erase(m_spare.begin());
+    }
+}
+
+SDL_Texture* Renderer::reuse(Image const& image)
+{
+    if (image.width <= 0 || image.height <= 0 || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4)
+        return nullptr;
+    for (auto it = m_spare.begin(); it != m_spare.end(); ++it) {
+        int w = 0;
+        int h = 0;
+        if (SDL_QueryTexture(*it, nullptr, nullptr, &w, &h) != 0 || w != image.width || h != image.height)
+            continue;
+        SDL_Texture* texture = *it;
+        m_spare.erase(it);
+        SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+        return texture;
+    }
+    return upload(image);
+}
+
 SDL_Texture* Renderer::imageTexture(ImagePtr const& image)
 {
     auto it = m_images.find(image.get());
-    if (it != m_images.end() && !it->second.image.expired())
+    if (it != m_images.end() && !it->second.image.expired()) {
+        it->second.used = true;
         return it->second.texture;
+    }
     if (it != m_images.end()) {
-        SDL_DestroyTexture(it->second.texture);
+        recycle(it->second.texture);
         m_images.erase(it);
     }
-    SDL_Texture* texture = upload(*image);
+    SDL_Texture* texture = reuse(*image);
     if (texture)
-        m_images[image.get()] = { image, texture };
+        m_images[image.get()] = { image, texture, true };
     return texture;
 }
 
@@ -239,32 +277,36 @@ SDL_Texture* Renderer::textTexture(TextBox const& box, double pixelsPerUnit)
             e.used = true;
             return e.texture;
         }
-        SDL_DestroyTexture(e.texture);
+        recycle(e.texture);
         m_texts.erase(it);
     }
     ImagePtr image = box.rasterize(pixelsPerUnit);
     if (!image)
         return nullptr;
-    SDL_Texture* texture = upload(*image);
+    SDL_Texture* texture = reuse(*image);
     if (!texture)
         return nullptr;
     m_texts[&box] = { box.weak_from_this(), box.revision(), pixelsPerUnit, texture, true };
     return texture;
 }
 
-void Renderer::pruneCaches()
+void Renderer::dropUndrawnImages()
 {
     for (auto it = m_images.begin(); it != m_images.end();) {
-        if (it->second.image.expired()) {
-            SDL_DestroyTexture(it->second.texture);
+        if (!it->second.used || it->second.image.expired()) {
+            recycle(it->second.texture);
             it = m_images.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+void Renderer::pruneCaches()
+{
     for (auto it = m_texts.begin(); it != m_texts.end();) {
         if (it->second.box.expired() || !it->second.used) {
-            SDL_DestroyTexture(it->second.texture);
+            recycle(it->second.texture);
             it = m_texts.erase(it);
         } else {
             ++it;

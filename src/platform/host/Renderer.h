@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -48,6 +49,16 @@ private:
     SDL_Texture* textTexture(TextBox const& box, double pixelsPerUnit);
     SDL_Texture* upload(Image const& image);
     void pruneCaches();
+    // A decoded picture keeps its texture only while it is drawn, so a cache of pictures holds
+    // one copy of each and not two.
+    void dropUndrawnImages();
+    // Textures of pictures and texts no longer drawn are refilled for the next one of the same
+    // size: Mesa's llvmpipe never gives a deleted texture's memory back, and a GPU driver is
+    // spared an allocation per page turn.
+    void recycle(SDL_Texture* texture);
+    SDL_Texture* reuse(Image const& image);
+    static constexpr size_t MaxSpareTextures = 3;
+    std::vector<SDL_Texture*> m_spare;
 
     SDL_Renderer* m_renderer;
     Files const& m_files;
@@ -62,6 +73,7 @@ private:
     struct ImageEntry {
         std::weak_ptr<Image const> image;
         SDL_Texture* texture;
+        bool used;
     };
     std::map<Image const*, ImageEntry> m_images;
     struct TextEntry {

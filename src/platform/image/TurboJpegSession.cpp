@@ -4,7 +4,9 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +21,19 @@ TurboJpegSession::~TurboJpegSession()
         tjDestroy(m_handle);
 }
 
+namespace {
+
+// Full size and the halvings have libjpeg-turbo's SIMD transforms; the other eighths run a plain C
+// transform that costs about four times as much per pixel (measured on 2048 x 1536 pages).
+constexpr long long SlowScaleCost = 4;
+
+bool hasFastTransform(tjscalingfactor f)
+{
+    return f.num == f.denom || (f.num == 1 && (f.denom == 2 || f.denom == 4 || f.denom == 8));
+}
+
+}
+
 TurboJpegSession::Scale TurboJpegSession::chooseScale(int width, int height, int coverWidth, int coverHeight)
 {
     Scale best;
@@ -28,20 +43,35 @@ TurboJpegSession::Scale TurboJpegSession::chooseScale(int width, int height, int
     tjscalingfactor const* factors = tjGetScalingFactors(&count);
     if (!factors)
         return best;
-    long long bestArea = static_cast<long long>(width) * height;
+    struct Candidate {
+        tjscalingfactor factor;
+        long long area;
+    };
+    std::vector<Candidate> covering;
+    long long smallest = static_cast<long long>(width) * height;
     for (int i = 0; i < count; ++i) {
         tjscalingfactor const& f = factors[i];
         // Enlarging only costs memory; the stage scales up itself.
-        if (f.num >= f.denom)
+        if (f.num > f.denom)
             continue;
         int w = TJSCALED(width, f);
         int h = TJSCALED(height, f);
         if (w < coverWidth || h < coverHeight)
             continue;
         long long area = static_cast<long long>(w) * h;
-        if (area < bestArea) {
-            bestArea = area;
-            best = { f.num, f.denom };
+        covering.push_back({ f, area });
+        smallest = std::min(smallest, area);
+    }
+    // Memory matters more than a few milliseconds on a worker, so a faster scale may only take up
+    // to half again the pixels of the smallest one that covers.
+    long long bestCost = -1;
+    for (auto const& c : covering) {
+        if (c.area * 2 > smallest * 3)
+            continue;
+        long long cost = c.area * (hasFastTransform(c.factor) ? 1 : SlowScaleCost);
+        if (bestCost < 0 || cost < bestCost) {
+            bestCost = cost;
+            best = { c.factor.num, c.factor.denom };
         }
     }
     return best;
@@ -92,6 +122,7 @@ ImagePtr TurboJpegSession::tryDecode(std::span<uint8_t const> bytes, int coverWi
     image->sourceWidth = width;
     image->sourceHeight = height;
     try {
+        // Not zero-filled: the decoder writes every byte.
         image->rgba.resize(static_cast<size_t>(image->width) * image->height * 4);
     } catch (std::bad_alloc const&) {
         return nullptr;

@@ -23,8 +23,9 @@ public:
     TurboJpegSession(TurboJpegSession const&) = delete;
     TurboJpegSession& operator=(TurboJpegSession const&) = delete;
 
-    // The strongest reduction TurboJPEG offers whose result is still at least coverWidth ×
-    // coverHeight; full size when either is 0 or when nothing smaller covers.
+    // The fastest scale TurboJPEG offers whose result is still at least coverWidth × coverHeight
+    // and has at most half again the pixels of the smallest such scale; full size when either is
+    // 0 or when nothing smaller covers.
     static Scale chooseScale(int width, int height, int coverWidth, int coverHeight);
 
     // Null when the bytes are not a whole, decodable JPEG of a sane size.

@@ -29,7 +29,7 @@ TEST(TurboJpegSession, DecodesToStraightRgbaAtFullSize)
     EXPECT_EQ(image->rgba[centre + 3], 255);
 }
 
-TEST(TurboJpegSession, ChoosesTheSmallestScaleThatStillCovers)
+TEST(TurboJpegSession, ChoosesTheFastestCoveringScaleWithinHalfAgainTheSmallest)
 {
     struct Case {
         int width, height, coverWidth, coverHeight;
@@ -41,7 +41,10 @@ TEST(TurboJpegSession, ChoosesTheSmallestScaleThatStillCovers)
         { 2048, 1536, 1280, 800, 5, 8 },
         { 2048, 1536, 1024, 768, 1, 2 },
         { 2048, 1536, 1025, 768, 5, 8 },
-        { 2048, 1536, 800, 1280, 7, 8 },
+        // 7/8 runs a slow transform and saves less than a third of full size's pixels.
+        { 2048, 1536, 800, 1280, 1, 1 },
+        // 3/4 is slow too, but full size would take 78% more memory.
+        { 2048, 1536, 1500, 1100, 3, 4 },
         { 2048, 1536, 513, 192, 3, 8 },
         { 2048, 1536, 256, 192, 1, 8 },
         { 2048, 1536, 1, 1, 1, 8 },
