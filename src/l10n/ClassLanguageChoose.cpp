@@ -32,6 +32,23 @@ std::string lower(std::string s)
     return s;
 }
 
+// A phone reports BCP 47 tags ("zh-Hans-CN", "nb-NO", "he") or POSIX ones ("pt_BR"); the
+// endonym table keys the same languages by the older codes, so those forms are mapped first.
+std::string deviceCode(std::string code)
+{
+    std::replace(code.begin(), code.end(), '_', '-');
+    auto subtags = [&](std::string const& prefix) { return code == prefix || code.starts_with(prefix + "-"); };
+    if (subtags("he"))
+        return "iw";
+    if (subtags("zh-hans"))
+        return "zh-cn";
+    if (subtags("zh-hant"))
+        return "zh-tw";
+    if (subtags("nb"))
+        return "no";
+    return code;
+}
+
 std::vector<std::string> split(std::string const& s, char separator)
 {
     std::vector<std::string> out;
@@ -131,6 +148,7 @@ void ClassLanguageChoose::GetLanguagesFromDeviceAndCountry()
             continue;
         if (code.find("he-") != std::string::npos)
             code = "iw";
+        code = deviceCode(code);
         if (LangCodeToName.contains(code))
             appendUnique(PriorityLangCode, code);
         else if (code.size() > 2 && LangCodeToName.contains(code.substr(0, 2)))

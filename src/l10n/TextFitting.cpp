@@ -1,6 +1,7 @@
 #include "l10n/TextFitting.h"
 
 #include "platform/Log.h"
+#include "platform/text/Layout.h"
 #include "shell/GlobalVarContainer.h"
 
 #include <cmath>
@@ -33,6 +34,32 @@ void applySize(platform::TextBox& box, double size)
     box.setTextFormat(f);
 }
 
+// Whether the letters of the laid-out text are drawn inside the box.
+bool fits(platform::TextBox const& box)
+{
+    // Allow for rounding, and for the slant and weight that synthetic styles add.
+    double const slack = 0.02 * box.currentFormat().size;
+    auto const ink = box.laidOut().inkBounds();
+    if (ink.empty())
+        return true;
+    return ink.x >= -slack && ink.y >= -slack && ink.right() <= box.boxWidth() + slack
+        && ink.bottom() <= box.boxHeight() + slack;
+}
+
+// The estimate from character counts knows nothing of the script: Tamil or Thai letters are far
+// wider and taller than Latin ones. Where it overflows, the size shrinks until the text fits.
+void shrinkUntilItFits(platform::TextBox& box, platform::TextFormat f)
+{
+    constexpr double Step = 0.95;
+    constexpr double Smallest = 4;
+    if (box.boxWidth() <= 2 * platform::TextBox::Margin || box.boxHeight() <= 2 * platform::TextBox::Margin)
+        return;
+    while (!fits(box) && f.size * Step >= Smallest) {
+        f.size *= Step;
+        box.setTextFormat(f);
+    }
+}
+
 void oneStep(platform::TextBox& box, std::string const& text, Form form, Alignment alignment)
 {
     platform::TextFormat const current = box.currentFormat();
@@ -52,6 +79,7 @@ void oneStep(platform::TextBox& box, std::string const& text, Form form, Alignme
     box.setDefaultTextFormat(f);
     box.setText("");
     box.setHtmlText(text);
+    shrinkUntilItFits(box, f);
     box.setEmbedFonts(G::LangEmbed);
     box.setAntiAlias(platform::AntiAlias::Advanced);
 }

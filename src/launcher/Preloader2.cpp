@@ -1,6 +1,7 @@
 #include "launcher/Preloader2.h"
 
 #include "platform/Backdrop.h"
+#include "platform/Clip.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "shell/GlobalVarContainer.h"
@@ -112,8 +113,12 @@ void Preloader2::done()
         Finish();
     } else if (TimeoutCountry - gap > 0) {
         finishIn(TimeoutCountry - gap);
-        if (auto animation = splashScreen ? splashScreen->timelineChild("Animation") : nullptr)
+        if (auto animation = splashScreen ? splashScreen->timelineChild("Animation") : nullptr) {
             animation->setVisible(true);
+            // The dots tell the child that something is still happening: they must move.
+            if (auto clip = std::dynamic_pointer_cast<platform::Clip>(animation))
+                clip->gotoAndPlay(1);
+        }
     } else {
         Finish();
     }

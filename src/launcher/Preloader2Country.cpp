@@ -65,11 +65,12 @@ void Preloader2::completeHandler_Country(std::optional<std::string> const& text)
             std::transform(country.begin(), country.end(), country.begin(),
                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             G::Country = country;
-            if (rt().files().writeText(CountryFile, country + "|" + CountryToLang(country))) {
+            // The saved language goes first: a run cut short between the two steps then shows
+            // the chooser again rather than keeping a choice made for another country.
+            if (rt().files().exists(platform::Area::Storage, LanguageFile))
+                rt().files().remove(LanguageFile);
+            if (rt().files().writeText(CountryFile, country + "|" + CountryToLang(country)))
                 GotCountry = true;
-                if (rt().files().exists(platform::Area::Storage, LanguageFile))
-                    rt().files().remove(LanguageFile);
-            }
         }
     }
     AfterTryCountry();

@@ -49,7 +49,9 @@ void ClassMusic::InitSounds()
     MusicFilesInit.insert(MusicFilesInit.end(), entries->begin(), entries->end());
     LoadFewSounds();
     G::LoadedSounds = true;
-    ResumeAll();
+    // Coming back to the foreground resumes the music; until then it must not sound.
+    if (rt().foreground())
+        ResumeAll();
 }
 
 void ClassMusic::PauseAll()
@@ -174,7 +176,9 @@ void ClassMusic::MusicEventsSet()
             G::MusicCurrentTrack = 0;
         });
     }
-    if (G::MuteMusicForce)
+    // The app may have gone to the background while the tracks loaded: playback then starts
+    // paused, and the return to the foreground resumes it.
+    if (G::MuteMusicForce || !rt().foreground())
         PauseAll();
     G::MusicReloadFew = false;
 }

@@ -84,6 +84,7 @@ public:
     void touchMove(double x, double y);
     void touchUp(double x, double y);
     void setForeground(bool foreground);
+    bool foreground() const { return m_foreground; }
 
     // Count of display objects alive, for leak checks.
     static long liveObjects();

@@ -2,6 +2,7 @@
 
 #include "platform/Runtime.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -24,14 +25,24 @@ double CounterFile::Parse(std::string const& text)
         ++begin;
     while (end > begin && isSpace(text[end - 1]))
         --end;
-    double value = 0;
+    // from_chars takes no plus sign, but "+3" is still the number 3.
+    if (begin < end && text[begin] == '+' && (begin + 1 == end || text[begin + 1] != '-'))
+        ++begin;
+    if (begin == end)
+        return 0;
+    // Only plain decimal notation counts: from_chars would also take "inf", "nan" and hex.
     for (size_t i = begin; i < end; ++i) {
         char c = text[i];
-        if (c < '0' || c > '9')
+        bool decimal = (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+';
+        if (!decimal)
             return 0;
-        value = value * 10 + (c - '0');
     }
-    return std::isfinite(value) ? value : 0;
+    double value = 0;
+    auto [stop, error] = std::from_chars(text.data() + begin, text.data() + end, value, std::chars_format::general);
+    if (error != std::errc() || stop != text.data() + end || !std::isfinite(value) || value < 0)
+        return 0;
+    // A count is whole; a fraction in a damaged file is dropped so the file and memory agree.
+    return std::floor(value);
 }
 
 std::string CounterFile::Format(double value)

@@ -272,9 +272,14 @@ void ClassBook::DecodeDone(int page, platform::ImagePtr picture)
         PictureLoaded(page, std::move(picture));
         return;
     }
-    // A neighbour that fails is tried again when the child turns to it, and fails then.
+    // A neighbour that fails is tried again when the child turns to it. The current page's
+    // failure counts as a missing picture: its text comes now, as for a page without a file.
     if (page == CurrentPage) {
         PictureIOError(page);
+        if (m_textPage != CurrentPage) {
+            m_textPage = CurrentPage;
+            LoadText();
+        }
         return;
     }
     if (m_swipe.active())
@@ -314,10 +319,11 @@ void ClassBook::PictureLoaded(int page, platform::ImagePtr picture)
     UpdateNeighbours();
 }
 
-void ClassBook::PictureIOError(int)
+void ClassBook::PictureIOError(int page)
 {
-    Stayed_Timeout.cancel();
-    setVisible(false);
+    // A damaged picture is treated like a missing one: the child stays in the book and reads on,
+    // and the next showing of the page tries it again.
+    platform::log("Book picture " + std::to_string(page) + " of " + BookName + " could not be decoded");
 }
 
 void ClassBook::ShowLoadedImage()

@@ -18,6 +18,12 @@ namespace {
 using G = GlobalVarContainer;
 using platform::Area;
 
+// Far above what any real book holds (a page text of a few hundred bytes, all languages of a
+// book in under 100 KB), and low enough that a damaged book cannot freeze the reader in layout.
+constexpr size_t BookTextFileLimit = 4 * 1024 * 1024;
+constexpr size_t PageTextLimit = 4 * 1024;
+constexpr size_t SmallBookFileLimit = 64 * 1024;
+
 constexpr double Unusable = std::numeric_limits<double>::quiet_NaN();
 
 bool isSpace(char c)
@@ -83,7 +89,7 @@ void ClassBook::LoadBook()
     std::string const xmlPath = BookLibPath + "0.xml";
     if (!files.exists(Area::Install, xmlPath))
         return;
-    auto text = files.readText(Area::Install, xmlPath);
+    auto text = files.readText(Area::Install, xmlPath, BookTextFileLimit);
     if (!text)
         return;
     if (text->empty()) {
@@ -116,8 +122,16 @@ bool ClassBook::LoadLang(std::string const& XMLStr)
             continue;
         StringTable table;
         for (auto line : language.children()) {
-            if (line.type() == pugi::node_element)
-                table[line.name()] = line.attribute("Translation").as_string();
+            if (line.type() != pugi::node_element)
+                continue;
+            std::string_view const translation = line.attribute("Translation").as_string();
+            // Left out, the page falls back to its English text.
+            if (translation.size() > PageTextLimit) {
+                platform::log("Book text " + code + "/" + line.name() + " of " + BookName + " is longer than "
+                    + std::to_string(PageTextLimit) + " bytes; it is left out");
+                continue;
+            }
+            table[line.name()] = std::string(translation);
         }
         LangCode_To_TextBoxDic[code] = std::move(table);
     }
@@ -130,7 +144,7 @@ int ClassBook::GetNumOfImages() const
     std::string const path = BookLibPath + "0links.txt";
     if (!files.exists(Area::Install, path))
         return 0;
-    auto text = files.readText(Area::Install, path);
+    auto text = files.readText(Area::Install, path, SmallBookFileLimit);
     if (!text)
         return 0;
     int count = 0;
@@ -147,7 +161,7 @@ void ClassBook::LoadCropPercents()
     std::string const path = BookLibPath + "p.txt";
     if (!files.exists(Area::Install, path))
         return;
-    auto text = files.readText(Area::Install, path);
+    auto text = files.readText(Area::Install, path, SmallBookFileLimit);
     if (!text)
         return;
     size_t page = 1;

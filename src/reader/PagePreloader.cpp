@@ -12,7 +12,9 @@ PagePreloader::Request PagePreloader::request(int page, std::string const& path,
     auto& rt = platform::Runtime::get();
     if (!rt.files().exists(platform::Area::Install, path))
         return Request::NoFile;
-    auto bytes = rt.files().readBytes(platform::Area::Install, path);
+    // A page picture is some hundred kilobytes; anything near this is no picture of ours.
+    constexpr size_t PictureFileLimit = 16 * 1024 * 1024;
+    auto bytes = rt.files().readBytes(platform::Area::Install, path, PictureFileLimit);
     if (!bytes)
         return Request::NoFile;
     m_state->decoding.insert(page);

@@ -39,7 +39,11 @@ void ClassSun::sunRays()
         ray.sunRayWaveSpeed = (rt().random() * 2 * sunRayWaveSpeed - sunRayWaveSpeed + 1) / 100;
         ray.maxScale = (sunRayMaxTallness + sunRayMinTallness) / 100;
         ray.minScale = sunRayMinTallness / 100;
-        addChild(ray.clip);
+        // The rays go between the glow and the face, so each starts at the face's edge.
+        if (auto face = timelineChild("SunDrawing"))
+            addChildAt(ray.clip, static_cast<size_t>(childIndex(face.get())));
+        else
+            addChild(ray.clip);
         m_rays.push_back(std::move(ray));
     }
     m_tick = rt().onEnterFrame().subscribe([this] { moveRays(); });

@@ -3,6 +3,7 @@
 #include "platform/Runtime.h"
 
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -118,6 +119,11 @@ std::string UpperFirst(std::string const& text)
     U8_NEXT(reinterpret_cast<uint8_t const*>(text.data()), offset, length, first);
     if (first < 0 || offset >= length)
         return text; // one character, or not UTF-8
+    // Georgian writes running text in Mkhedruli; its capitals (Mtavruli) are for titles set
+    // wholly in capitals, so one capital at the start reads as a mistake.
+    UErrorCode status = U_ZERO_ERROR;
+    if (uscript_getScript(first, &status) == USCRIPT_GEORGIAN)
+        return text;
     UChar32 upper = u_toupper(first);
     if (upper == first)
         return text;

@@ -221,16 +221,23 @@ void main::ContinueStageInit()
 
 void main::butLang_MouseDown()
 {
-    // A chooser that has hidden itself is still on the stage until its close arrives 10 ms later;
-    // a second one opened meanwhile would be left behind when that close takes the newer one.
-    if (LanguageForm)
-        return;
+    if (LanguageForm) {
+        // A press can reach the globe only once the chooser has hidden itself; its close
+        // announcement is still on its way, so it is finished here, or it would take away the
+        // chooser opened now.
+        if (LanguageForm->visible())
+            return;
+        EventCloseLanguageForm();
+    }
     LanguageForm = std::make_shared<ClassLanguageChoose>(true);
     rt().stage().addChild(LanguageForm);
 }
 
 void main::EventOpenRatingForm()
 {
+    // A second request while the prompt is open would orphan the first one on the stage.
+    if (RatingForm)
+        return;
     RatingForm = std::make_shared<ClassRatingForm>();
     rt().stage().addChild(RatingForm);
     platform::log("Rating prompt opened");
@@ -252,6 +259,12 @@ void main::EventCloseRatingForm()
 void main::EventOpenMusicLoad()
 {
     MusicLoadForm = std::make_shared<ClassMusicLoad>();
+    // The overlay only tells; the presses around and under it belong to the screens below.
+    MusicLoadForm->setTouchEnabled(false);
+    MusicLoadForm->setTouchChildren(false);
+    // Over a book the child already opened it would hide the page.
+    if (CurrentBook && CurrentBook->visible())
+        MusicLoadForm->setVisible(false);
     rt().stage().addChild(MusicLoadForm);
     platform::log("Music overlay opened");
 }
@@ -339,6 +352,8 @@ void main::ShowBook()
         return;
     CurrentBook->LoadImage();
     CurrentBook->setVisible(true);
+    if (MusicLoadForm)
+        MusicLoadForm->setVisible(false);
     platform::log("Book opened " + CurrentBook->BookName + ", " + std::to_string(CurrentBook->MaxPages) + " pages");
     auto line = CurrentBook->BookText ? CurrentBook->BookText->child<platform::TextBox>("line") : nullptr;
     if (line)

@@ -51,6 +51,9 @@ public:
     std::vector<double> LatestNums;
     double Oldx = 0;
     double FirstX = 0;
+    double FirstY = 0;
+    // The finger went a tenth of an inch or more from the press, in any direction, since then.
+    bool MovedSincePress = false;
     bool Roller_dragging = false;
     bool Running_RollerCurrentEnterFrame = false;
     bool EnableEnterBook = false;
@@ -100,6 +103,7 @@ public:
 private:
     main();
     void construct();
+    void NoteFingerDistance();
 
     platform::Subscription m_addedToStage;
     platform::Subscription m_resize;

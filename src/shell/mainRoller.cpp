@@ -192,6 +192,8 @@ void main::LoadBook_MouseDown(platform::ClipPtr const& preview)
     Roller_dragging = true;
     Oldx = rt().stage().mouseX();
     FirstX = Oldx;
+    FirstY = rt().stage().mouseY();
+    MovedSincePress = false;
     if (!m_rollerTick.active())
         m_rollerTick = rt().onEnterFrame().subscribe([this] { RollerCurrentEnterFrame(); });
     auto release = [this](platform::TouchEvent const&) { LoadBook_MouseUp(); };
@@ -207,6 +209,7 @@ void main::LoadBook_MouseDown(platform::ClipPtr const& preview)
 void main::RollerCurrentEnterFrame()
 {
     if (Roller_dragging) {
+        NoteFingerDistance();
         double x = rt().stage().mouseX();
         double g = x - Oldx;
         Oldx = x;
@@ -242,14 +245,25 @@ void main::RollerCurrentEnterFrame()
     m_rollerTick.reset();
 }
 
+// A drag out and back, or up and down, ends near its start but is no tap: every position the
+// finger took counts, not the net horizontal move.
+void main::NoteFingerDistance()
+{
+    double const dx = rt().stage().mouseX() - FirstX;
+    double const dy = rt().stage().mouseY() - FirstY;
+    if (std::hypot(dx, dy) >= rt().device().dpi / 10)
+        MovedSincePress = true;
+}
+
 void main::LoadBook_MouseUp()
 {
+    NoteFingerDistance();
     Roller_dragging = false;
     m_releaseOver.reset();
     m_releaseOutside.reset();
     if (!EnableEnterBook || !LastestMouseDown)
         return;
-    if (std::abs(rt().stage().mouseX() - FirstX) < rt().device().dpi / 10)
+    if (!MovedSincePress)
         LoadBook(LastestMouseDown->className());
 }
 

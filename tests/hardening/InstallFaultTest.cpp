@@ -119,14 +119,17 @@ TEST(InstallFault, PicturesThatVanishOrRotWhileTheBookIsOpen)
     s.t->advance(1600);
     EXPECT_TRUE(book->StayedOnPage) << "the second page's stay timer was cancelled or restarted";
 
-    // Page 4 rots into bytes that do not decode: the reader hides itself.
+    // Page 4 rots into bytes that do not decode: like a missing picture, the child reads on.
     std::ofstream(install.book() / "4.jpg", std::ios::binary | std::ios::trunc) << "\xff\xd8 not a picture any more";
     book->ButBookRight_mouseDown();
     ASSERT_TRUE(s.t->rt().waitFor([&] { return !book->IsDecoding(4); }, 10000));
     s.t->advance(20);
-    EXPECT_FALSE(book->visible());
+    EXPECT_TRUE(book->visible());
+    EXPECT_EQ(book->CurrentPage, 4);
+    EXPECT_EQ(shownPicture(*book), "Page2");
 
     // The main screen is still in use: the same book opens again, another one replaces it.
+    book->ButBookBack_mouseDown();
     s.controller->LoadBook(Preview);
     EXPECT_EQ(s.controller->CurrentBook, book);
     EXPECT_TRUE(book->visible());

@@ -111,7 +111,7 @@ void check(std::string const& dir, std::set<std::string> const& languageValues, 
         ++tally.languageChanged;
     std::set<std::string> known = { G::CountryFileName, G::LanguageFileName, G::MusicMuteFileName, G::RatingFileName,
         G::OpenedAppTimesFile };
-    std::regex temp(R"((.*)\.tmp)");
+    std::regex temp(R"((.*?)\.tmp(\..+)?)");
     for (auto const& entry : fs::directory_iterator(dir)) {
         std::string name = entry.path().filename().string();
         if (known.contains(name))

@@ -16,14 +16,17 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <string>
 
 using namespace talvani;
 using G = GlobalVarContainer;
 
 namespace {
 
-// Raise it for a longer night; the normal test run keeps it within a minute.
-constexpr long MonkeyActions = 200000;
+// The normal test run keeps within a minute; a longer night is asked for on the command line:
+//   hardening_tests --gtest_filter='Monkey.*' --monkey-actions=300000 --monkey-seed=13
+constexpr long DefaultActions = 200000;
+constexpr unsigned DefaultSeed = 13;
 constexpr double Hour = 3600 * 1000.0;
 constexpr double W = 1280;
 constexpr double H = 800;
@@ -44,6 +47,17 @@ public:
         platform::Runtime::get().post([done = std::move(done), picture, broken] { done(broken ? nullptr : picture); });
     }
 };
+
+// The value of "--NAME=N" among the program's arguments, else the default.
+long long argument(std::string const& name, long long fallback)
+{
+    std::string const prefix = "--" + name + "=";
+    for (auto const& arg : ::testing::internal::GetArgvs()) {
+        if (arg.starts_with(prefix))
+            return std::stoll(arg.substr(prefix.size()));
+    }
+    return fallback;
+}
 
 struct Violations {
     long roller = 0;
@@ -134,7 +148,9 @@ TEST(Monkey, HoursOfRandomInputKeepTheInvariantsAndLeakNoObjects)
     t->advance(20);
     long const liveAtStart = platform::Runtime::liveObjects();
 
-    std::mt19937 random(13);
+    long const MonkeyActions = static_cast<long>(argument("monkey-actions", DefaultActions));
+    auto const seed = static_cast<unsigned>(argument("monkey-seed", DefaultSeed));
+    std::mt19937 random(seed);
     auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
     auto coordinate = [&](double extent) { return std::uniform_real_distribution<double>(-20, extent + 20)(random); };
     // Half the presses go where the controls are: the toolbar, the reader's buttons along the edges,
@@ -212,7 +228,7 @@ TEST(Monkey, HoursOfRandomInputKeepTheInvariantsAndLeakNoObjects)
     t->advance(10000);
     long const liveAtEnd = platform::Runtime::liveObjects();
     double const hours = t->rt().now() / Hour;
-    std::cout << "monkey: " << MonkeyActions << " actions over " << hours << " simulated hours; live objects "
+    std::cout << "monkey: seed " << seed << ", " << MonkeyActions << " actions over " << hours << " simulated hours; live objects "
               << liveAtStart << " at start, " << liveAfterFirstHour << " after the first hour, at most " << maxLiveLaterHours
               << " later, " << liveAtEnd << " at the end; hourly peaks " << ::testing::PrintToString(hourPeaks)
               << "; actions with a book shown " << books << '\n';

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 TEST(OptionsRegression, NonFiniteNumbersOnTheCommandLineAreRefused)
 {
     std::vector<std::vector<std::string>> cases = {
@@ -28,4 +32,30 @@ TEST(OptionsRegression, NonFiniteNumbersInScriptsAreRefused)
         EXPECT_FALSE(platform::parseScript(std::string("5 press 1 1\n") + line + "\n", error)) << line;
         EXPECT_TRUE(error.starts_with("--script: line 2")) << error;
     }
+}
+
+TEST(OptionsRegression, AScriptFileLargerThanAnyScriptIsRefused)
+{
+    std::string error;
+    // An endless file ends the read at the limit instead of filling the memory.
+    EXPECT_FALSE(platform::readScriptFile("/dev/zero", error));
+    EXPECT_TRUE(error.starts_with("--script:")) << error;
+    std::string const path = std::filesystem::temp_directory_path().string() + "/talvani-script-" + std::to_string(::getpid());
+    {
+        std::ofstream out(path);
+        for (int i = 0; i < 400000; ++i)
+            out << i << " move 10 10\n";
+    }
+    error.clear();
+    EXPECT_FALSE(platform::readScriptFile(path, error));
+    EXPECT_NE(error.find("larger"), std::string::npos) << error;
+    {
+        std::ofstream out(path, std::ios::trunc);
+        out << "10 press 1 1\n20 release 1 1\n";
+    }
+    auto text = platform::readScriptFile(path, error);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "10 press 1 1\n20 release 1 1\n");
+    EXPECT_FALSE(platform::readScriptFile(path + ".missing", error));
+    std::filesystem::remove(path);
 }

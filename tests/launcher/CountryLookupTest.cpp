@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -119,6 +120,22 @@ TEST(CountryLookup, AcceptedAnswersAreStoredWithTheirLanguages)
         EXPECT_EQ(server.requests, before + 1);
     }
     EXPECT_EQ(Preloader2::CountryToLang("in").size(), std::string("hi,en,bn,gu,ks,ml,mr,or,pa,ta,te,ur,kn,as,sa,sd").size());
+}
+
+TEST(CountryLookup, TheSavedLanguageIsGoneBeforeTheCountryIsStored)
+{
+    // A country file that cannot be written stands for a run killed between the two steps.
+    CountryServer server;
+    server.answer("de");
+    Lookup l(server);
+    l.t->rt().files().writeText(G::LanguageFileName, "fr,Droid Sans Fallback,true");
+    int before = server.requests;
+    l.start();
+    // The question is asked at start; the answer is taken in by the loop, after this.
+    std::filesystem::create_directories(l.t->storageDir() + G::CountryFileName + "/blocked");
+    l.settle(before, server);
+    EXPECT_FALSE(l.file(G::CountryFileName));
+    EXPECT_FALSE(l.file(G::LanguageFileName)) << "a language chosen before the new country was found";
 }
 
 TEST(CountryLookup, RejectedAnswersStoreNothingAndAreRetriedOnce)

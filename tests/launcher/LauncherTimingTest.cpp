@@ -1,8 +1,11 @@
 #include "launcher/Preloader2.h"
+#include "platform/Clip.h"
 #include "shell/GlobalVarContainer.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace talvani;
 using G = GlobalVarContainer;
@@ -140,6 +143,28 @@ TEST(LauncherTiming, AMissingModuleLeavesTheSplash)
     EXPECT_EQ(run.shownAt, Never);
     EXPECT_FALSE(run.launcher->Finished);
     EXPECT_EQ(run.launcher->splashScreen->parent(), run.launcher.get());
+}
+
+TEST(LauncherTiming, TheWaitingDotsMoveWhileTheCountryIsAwaited)
+{
+    LaunchRun run(false, 1000, {}, Never);
+    run.runUntil(1100);
+    auto animation = std::dynamic_pointer_cast<platform::Clip>(run.launcher->splashScreen->timelineChild("Animation"));
+    ASSERT_TRUE(animation && animation->visible());
+    EXPECT_TRUE(animation->isPlaying());
+    // Every frame tick shows the next frame, round the 60 frames again and again.
+    std::set<int> frames;
+    for (int i = 0; i < 130; ++i) {
+        run.t->rt().frameTick();
+        frames.insert(animation->currentFrame());
+    }
+    EXPECT_EQ(frames.size(), static_cast<size_t>(animation->totalFrames()));
+    auto dot = animation->timelineChild("Dot1");
+    ASSERT_TRUE(dot);
+    double before = dot->scaleX();
+    for (int i = 0; i < 10; ++i)
+        run.t->rt().frameTick();
+    EXPECT_NE(dot->scaleX(), before);
 }
 
 TEST(LauncherTiming, SplashCoversTheStageWithoutBarsOrStretching)

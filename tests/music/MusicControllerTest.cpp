@@ -224,3 +224,46 @@ TEST_F(MusicWithController, BackgroundPausesAndForegroundResumesUnlessMuted)
         TearDown();
     }
 }
+
+TEST_F(MusicWithController, MusicThatStartsWhileInTheBackgroundStartsPaused)
+{
+    struct Case {
+        char const* what;
+        double leaveAt; // ms after the main screen was built
+        double backAt; // < 0: still in the background when the overlay has closed
+        bool playsBeforeReturn;
+    };
+    Case cases[] = {
+        { "before the music start-up", 100, -1, false },
+        { "while the overlay loads", 500 + 600, -1, false },
+        { "back before the start-up", 100, 300, true },
+        { "back while it loads", 500 + 300, 500 + 900, true },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        advance(c.leaveAt);
+        install->t->rt().setForeground(false);
+        if (c.backAt >= 0) {
+            advance(c.backAt - c.leaveAt);
+            install->t->rt().setForeground(true);
+        }
+        advance(500 + 1300 + 2000 - (c.backAt >= 0 ? c.backAt : c.leaveAt));
+        ASSERT_GE(closedAt, 0);
+        EXPECT_EQ(sound().playing(), "Music0");
+        if (c.playsBeforeReturn) {
+            EXPECT_FALSE(sound().paused());
+            EXPECT_GT(sound().heardMs(), 0);
+        } else {
+            EXPECT_TRUE(sound().paused());
+            EXPECT_EQ(sound().heardMs(), 0) << "heard while in the background";
+            install->t->rt().setForeground(true);
+            EXPECT_FALSE(sound().paused());
+            advance(1000);
+            EXPECT_NEAR(sound().heardMs(), 1000, 1e-6);
+        }
+        EXPECT_FALSE(G::MuteMusicForce);
+        EXPECT_EQ(controller->butMusic->currentFrame(), 1);
+        TearDown();
+    }
+}

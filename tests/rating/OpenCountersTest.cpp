@@ -53,7 +53,7 @@ TEST(OpenCounters, CountsAndTheAnswersOverSeveralStarts)
     }
 }
 
-TEST(OpenCounters, AFileThatIsNotANumberCountsAsZeroAndIsRewritten)
+TEST(OpenCounters, AFileIsReadAsANumberAndOnlyTextThatIsNoneCountsAsZero)
 {
     struct Case {
         char const* text;
@@ -67,7 +67,17 @@ TEST(OpenCounters, AFileThatIsNotANumberCountsAsZeroAndIsRewritten)
         { "abc", "1" },
         { "12abc", "1" },
         { "-3", "1" },
-        { "1.5", "1" },
+        { "1.5", "2" },
+        { "+3", "4" },
+        { "1e3", "1001" },
+        { " 2.0E1 ", "21" },
+        { "0x10", "1" },
+        { "inf", "1" },
+        { "1e999", "1" },
+        { "+", "1" },
+        { "+-3", "1" },
+        { "1.2.3", "1" },
+        { ".", "1" },
         { "99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999", "1" },
     };
     for (auto const& c : cases) {

@@ -1,9 +1,11 @@
 #include "ReaderFixture.h"
+#include "platform/Log.h"
 #include "reader/ClassBook.h"
 #include "shell/GlobalVarContainer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace talvani;
@@ -164,6 +166,28 @@ TEST_F(BookFolder, LanguagesAreTakenAsOfferedWhenTheBookLoads)
     EXPECT_EQ(b->GetStringFromLang("Line1"), "One");
 }
 
+TEST_F(BookFolder, AHugePageTextIsLeftOutWithOneLogLineAndThePageReadsInEnglish)
+{
+    std::vector<std::string> lines;
+    platform::setLogSink([&](std::string const& l) { lines.push_back(l); });
+    G::LanguagesSupported->emplace("es", "1");
+    install.writeBook(Book, 2);
+    install.write(Book, "0.xml", CatalogueXml({ { "en", { "one", "two" } }, { "es", { "uno", std::string(100000, 'a') } } }));
+    auto b = book();
+    b->LoadBook();
+    platform::setLogSink(nullptr);
+    EXPECT_EQ(b->MaxPages, 2);
+    G::Language = "es";
+    EXPECT_EQ(b->GetStringFromLang("Line1"), "Uno");
+    EXPECT_EQ(b->GetStringFromLang("Line2"), "Two");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](std::string const& l) { return l.find("es/Line2") != std::string::npos; }), 1);
+    // A text of a few kilobytes is still a page text.
+    install.write(Book, "0.xml", CatalogueXml({ { "en", { "one", std::string(4000, 'b') } } }));
+    auto c = book();
+    c->LoadBook();
+    EXPECT_EQ(c->GetStringFromLang("Line2").size(), 4000u);
+}
+
 TEST(BookFolderFailure, ABadTextFileLeavesTheBookEmpty)
 {
     struct Case {
@@ -175,6 +199,7 @@ TEST(BookFolderFailure, ABadTextFileLeavesTheBookEmpty)
         { "empty", "" },
         { "malformed", "<?xml version=\"1.0\"?><main><Languages><en><Line1 Translation=\"a\"></en>" },
         { "not XML at all", "just some words" },
+        { "larger than any book", CatalogueXml({ { "en", { std::string(5 * 1024 * 1024, 'x') } } }) },
     };
     for (auto const& c : cases) {
         reader_test::FixtureInstall fresh;

@@ -471,7 +471,7 @@ TEST_F(Reader, RatingPromptOnlyAfterAStayOnTheLastPageOfAnEvenStart)
     }
 }
 
-TEST_F(Reader, APictureThatFailsToDecodeHidesTheReaderAndIsTriedAgain)
+TEST_F(Reader, APictureThatFailsToDecodeIsLikeAMissingOneAndIsTriedAgain)
 {
     auto const good = reader_test::MakeJpeg(400, 300);
     struct Case {
@@ -497,18 +497,29 @@ TEST_F(Reader, APictureThatFailsToDecodeHidesTheReaderAndIsTriedAgain)
         press(book->ButMinus);
         press(book->ButBookRight);
         ASSERT_TRUE(decodesDone()) << c.name;
-        EXPECT_FALSE(book->visible()) << c.name;
+        // The child stays in the book on page 2, as with a missing picture.
+        EXPECT_TRUE(book->visible()) << c.name;
         EXPECT_EQ(book->CurrentPage, 2) << c.name;
         EXPECT_EQ(book->CurrentLayout(), 5) << c.name;
+        EXPECT_EQ(line().text(), "The text of page 2") << c.name;
+        EXPECT_TRUE(showing(1)) << c.name;
         EXPECT_FALSE(book->LoadedImages.contains(2)) << c.name;
         EXPECT_TRUE(book->LoadedImages.contains(1)) << c.name;
         world->t->advance(5000);
-        EXPECT_TRUE(requests().empty()) << c.name;
+        // Page 1's stay ended when the child turned to wait for page 2's picture, and a page
+        // seen without its picture is not reported as read.
+        EXPECT_EQ(requests().size(), 0u) << c.name;
 
-        show();
+        // The child can still turn the pages, and the page is tried again.
+        press(book->ButBookRight);
+        ASSERT_TRUE(arrived(3)) << c.name;
+        world->t->advance(20);
+        EXPECT_EQ(line().text(), "The text of page 3") << c.name;
+        press(book->ButBookLeft);
         EXPECT_TRUE(book->IsDecoding(2)) << c.name << ": the same page is tried again";
         ASSERT_TRUE(decodesDone()) << c.name;
-        EXPECT_FALSE(book->visible()) << c.name;
+        EXPECT_TRUE(book->visible()) << c.name;
+        EXPECT_EQ(book->CurrentPage, 2) << c.name;
         book.reset();
         world.reset();
     }

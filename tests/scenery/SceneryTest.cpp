@@ -224,8 +224,11 @@ TEST_F(Scenery, SunRaysStartEvenlySpreadWithDrawnRanges)
     for (int i = 0; i < 8; ++i) {
         auto const& ray = sun->rays()[static_cast<size_t>(i)];
         SCOPED_TRACE(i);
-        // Each above the previous one and above the drawing.
-        EXPECT_EQ(sun->childIndex(ray.clip.get()), static_cast<int>(drawn) + i);
+        // Each above the previous one and above the glow, under the face: a ray starts at the
+        // face's edge instead of being painted over it.
+        EXPECT_EQ(sun->childIndex(ray.clip.get()), static_cast<int>(drawn) - 1 + i);
+        EXPECT_LT(sun->childIndex(ray.clip.get()), sun->childIndex(sun->timelineChild("SunDrawing").get()));
+        EXPECT_GT(sun->childIndex(ray.clip.get()), sun->childIndex(sun->timelineChild("SunHalo").get()));
         // Built, then turned once on the same tick.
         EXPECT_NEAR(ray.clip->rotation(), 45.0 * i + 0.3, 1e-9);
         EXPECT_NEAR(ray.clip->alpha(), 0.3, 1e-12);

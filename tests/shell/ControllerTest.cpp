@@ -1,4 +1,6 @@
+#include "l10n/ClassLanguageChoose.h"
 #include "music/ClassMusic.h"
+#include "music/ClassMusicLoad.h"
 #include "rating/ClassRatingForm.h"
 #include "reader/ClassBook.h"
 #include "shell/CustomEvent.h"
@@ -113,6 +115,44 @@ TEST_F(Controller, SecondCloseOfTheMusicOverlayDoesNotReadTheMuteFileAgain)
     EXPECT_EQ(controller->butMusic->currentFrame(), 1);
 }
 
+TEST_F(Controller, TheMusicOverlayNeverCoversAnOpenBookNorTakesItsPresses)
+{
+    for (bool bookFirst : { true, false }) {
+        SCOPED_TRACE(bookFirst ? "book opened before the overlay" : "book opened under the overlay");
+        start(1280, 800, 160, true);
+        t->advance(20);
+        if (bookFirst)
+            controller->LoadBook("ClassPreviewTheMagicBox");
+        CustomEvent::Broadcast(CustomEvent::OPEN_MUSIC_LOAD);
+        ASSERT_TRUE(controller->MusicLoadForm);
+        if (!bookFirst) {
+            EXPECT_TRUE(controller->MusicLoadForm->visible());
+            controller->LoadBook("ClassPreviewTheMagicBox");
+        }
+        ASSERT_TRUE(controller->CurrentBook && controller->CurrentBook->visible());
+        EXPECT_FALSE(controller->MusicLoadForm->visible());
+        // The middle of the screen, where the overlay's panel stands, belongs to the reader.
+        auto* hit = t->stage().hitTest({ 640, 400 });
+        for (auto* o = hit; o; o = o->parent())
+            EXPECT_NE(o, controller->MusicLoadForm.get());
+        CustomEvent::Broadcast(CustomEvent::CLOSE_MUSIC_LOAD);
+        EXPECT_FALSE(controller->MusicLoadForm);
+        TearDown();
+    }
+}
+
+TEST_F(Controller, APressOnTheMusicOverlayReachesTheScreenBelow)
+{
+    start(1280, 800, 160, true);
+    t->advance(20);
+    auto* below = t->stage().hitTest({ 640, 400 });
+    ASSERT_TRUE(below);
+    CustomEvent::Broadcast(CustomEvent::OPEN_MUSIC_LOAD);
+    ASSERT_TRUE(controller->MusicLoadForm && controller->MusicLoadForm->visible());
+    EXPECT_EQ(t->stage().hitTest({ 640, 400 }), below);
+    CustomEvent::Broadcast(CustomEvent::CLOSE_MUSIC_LOAD);
+}
+
 TEST_F(Controller, RatingPromptOpensOnTopAndClosesOnItsEvent)
 {
     start(1280, 800, 160, true);
@@ -123,6 +163,44 @@ TEST_F(Controller, RatingPromptOpensOnTopAndClosesOnItsEvent)
     CustomEvent::Broadcast(CustomEvent::CLOSE_RATING);
     EXPECT_FALSE(controller->RatingForm);
     CustomEvent::Broadcast(CustomEvent::CLOSE_RATING);
+}
+
+TEST_F(Controller, ASecondOpenOfTheRatingPromptDoesNothing)
+{
+    start(1280, 800, 160, true);
+    t->advance(20);
+    auto children = t->stage().numChildren();
+    CustomEvent::Broadcast(CustomEvent::OPEN_RATING);
+    auto first = controller->RatingForm;
+    CustomEvent::Broadcast(CustomEvent::OPEN_RATING);
+    EXPECT_EQ(controller->RatingForm, first);
+    EXPECT_EQ(t->stage().numChildren(), children + 1);
+    CustomEvent::Broadcast(CustomEvent::CLOSE_RATING);
+    EXPECT_EQ(t->stage().numChildren(), children);
+}
+
+TEST_F(Controller, TheGlobeRightAfterTheChooserClosedOpensAChooserThatStays)
+{
+    start(1280, 800, 160, true);
+    t->advance(20);
+    auto children = t->stage().numChildren();
+    controller->butLang_MouseDown();
+    auto old = controller->LanguageForm;
+    ASSERT_TRUE(old && old->visible());
+    old->SetLanguage("ButLang_0");
+    EXPECT_FALSE(old->visible());
+    // The globe within the chooser's 10 ms close.
+    t->advance(5);
+    controller->butLang_MouseDown();
+    auto fresh = controller->LanguageForm;
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, old);
+    EXPECT_FALSE(old->parent());
+    t->advance(50);
+    EXPECT_EQ(controller->LanguageForm, fresh);
+    EXPECT_TRUE(fresh->visible());
+    EXPECT_EQ(fresh->parent(), &t->stage());
+    EXPECT_EQ(t->stage().numChildren(), children + 1);
 }
 
 TEST_F(Controller, BookFoldersAndReopening)

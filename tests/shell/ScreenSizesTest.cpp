@@ -174,7 +174,9 @@ void ScreenSizes::expectChooserFits(std::string const& screen, size_t buttons) c
         if (button->currentFrame() == 2 && note) {
             EXPECT_FALSE(overlap(nameBox, note->boundsOnStage())) << screen << ": " << name->text() << " under its note";
             EXPECT_TRUE(inside(note->boundsOnStage(), W, H)) << screen << ": note of " << name->text();
-            EXPECT_GE(onStageSize(*note), smallPrint) << screen << ": " << note->text();
+            // A long note (Tamil on a narrow phone) shrinks a little below small print rather than
+            // wrap to a second line its box cannot show.
+            EXPECT_GE(onStageSize(*note), 0.9 * smallPrint) << screen << ": " << note->text();
         }
     }
     expectControls(screen, controls);

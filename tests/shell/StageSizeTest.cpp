@@ -75,8 +75,8 @@ TEST(Lookup, FallsBackToEnglishAndUpperCasesTheFirstCharacter)
         { "en", "x", "x" },
         { "en", "NewMusic", "" },
         { "de", "Yes", "Über" },
-        // The simple mapping takes Georgian Mkhedruli to Mtavruli.
-        { "ka", "Yes", "Დიახ" },
+        // Georgian keeps its letters as written: Mtavruli is not used in running text.
+        { "ka", "Yes", "დიახ" },
     };
     for (auto& c : cases) {
         G::Language = c.language;

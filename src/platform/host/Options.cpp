@@ -1,6 +1,7 @@
 #include "platform/host/Options.h"
 
 #include <charconv>
+#include <fstream>
 #include <cmath>
 #include <sstream>
 
@@ -227,6 +228,28 @@ std::string optionsHelp(std::string const& program)
         "  --quit-after MS        end the program after MS milliseconds\n"
         "  --log FILE             also write the debug log to FILE\n"
         "  --help                 this text\n";
+}
+
+std::optional<std::string> readScriptFile(std::string const& path, std::string& error)
+{
+    constexpr size_t Limit = 4 * 1024 * 1024;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "--script: cannot read \"" + path + "\"";
+        return std::nullopt;
+    }
+    std::string text(Limit + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        error = "--script: cannot read \"" + path + "\"";
+        return std::nullopt;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > Limit) {
+        error = "--script: \"" + path + "\" is larger than " + std::to_string(Limit) + " bytes";
+        return std::nullopt;
+    }
+    return text;
 }
 
 }

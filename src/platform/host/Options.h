@@ -49,6 +49,10 @@ struct ParseResult {
 ParseResult parseOptions(std::vector<std::string> const& args);
 // Reads a --script file: one action a line, "MS verb [args]"; blank lines and "#" comments are skipped.
 std::optional<std::vector<ScriptAction>> parseScript(std::string const& text, std::string& error);
+// The text of a script file; nullopt with `error` set when it cannot be read or is larger than
+// any script written by hand or by a test (a few megabytes), which also stops an endless file
+// such as /dev/zero.
+std::optional<std::string> readScriptFile(std::string const& path, std::string& error);
 std::string optionsHelp(std::string const& program);
 
 }

@@ -313,15 +313,13 @@ int runProgram(int argc, char** argv, std::string const& programName, std::funct
         return 0;
     }
     if (!options.scriptFile.empty()) {
-        std::ifstream in(options.scriptFile);
-        if (!in) {
-            std::fprintf(stderr, "%s: --script: cannot read \"%s\"\n", programName.c_str(), options.scriptFile.c_str());
+        std::string error;
+        auto text = readScriptFile(options.scriptFile, error);
+        if (!text) {
+            std::fprintf(stderr, "%s: %s\n", programName.c_str(), error.c_str());
             return 2;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        auto script = parseScript(text.str(), error);
+        auto script = parseScript(*text, error);
         if (!script) {
             std::fprintf(stderr, "%s: %s\n", programName.c_str(), error.c_str());
             return 2;

@@ -2,6 +2,7 @@
 
 #include "platform/text/LineBreaker.h"
 
+#include <hb.h>
 #include <unicode/ubidi.h>
 #include <unicode/uchar.h>
 
@@ -17,6 +18,13 @@ bool isSpace(char16_t c)
     return u_isUWhiteSpace(c) || c == u'\n';
 }
 
+bool hasKana(std::u16string const& text)
+{
+    // Hiragana and Katakana, with the half-width Katakana forms.
+    return std::any_of(text.begin(), text.end(),
+        [](char16_t c) { return (c >= 0x3040 && c <= 0x30FF) || (c >= 0xFF66 && c <= 0xFF9D); });
+}
+
 // Half a hundredth of an em: room for rounding in the sums of advances.
 constexpr double kSlack = 0.005;
 
@@ -28,7 +36,9 @@ void Layout::shape(LayoutInput const& input)
     std::u16string const& text = *input.text;
     std::vector<StyleRun> const& styles = *input.styles;
     Shaper shaper(FontSet::shared());
-    LineBreaker& breaker = LineBreaker::forLocale("");
+    // Japanese is broken between phrases, as its readers expect, not between any two characters
+    // (which splits names); kana tell a Japanese text from a Chinese one.
+    LineBreaker& breaker = LineBreaker::forLocale(hasKana(text) ? "ja@lw=phrase" : "");
     BaseDirection dir = input.direction == TextDirection::RightToLeft ? BaseDirection::RightToLeft : BaseDirection::Auto;
 
     auto addParagraph = [&](size_t offset, std::u16string para) {
@@ -169,9 +179,12 @@ void Layout::placeLine(Paragraph const& p, size_t start, size_t end, LayoutInput
         line.baseline = top + m.ascender * size;
     }
 
-    // In a right-to-left box, Left and Right name the start and the end of the line.
+    // In a right-to-left paragraph, Left and Right name the start and the end of the line. A
+    // paragraph whose text starts right to left is one even in a box set up for left to right,
+    // so a Hebrew title in a start-aligned box starts at the right.
+    bool const rightToLeft = input.direction == TextDirection::RightToLeft || (p.shaped.baseLevel & 1) != 0;
     TextAlign align = input.align;
-    if (input.direction == TextDirection::RightToLeft && align != TextAlign::Center)
+    if (rightToLeft && align != TextAlign::Center)
         align = align == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
     double const avail = std::max(0.0, input.boxWidth - 2 * TextBox::Margin);
     switch (align) {
@@ -241,6 +254,28 @@ void Layout::update(LayoutInput const& input)
     }
     for (auto& g : m_glyphs)
         g.y += offset;
+}
+
+Rect Layout::inkBounds() const
+{
+    double left = std::numeric_limits<double>::infinity(), top = left;
+    double right = -left, bottom = -left;
+    for (auto const& g : m_glyphs) {
+        hb_glyph_extents_t e {};
+        if (!g.face || !hb_font_get_glyph_extents(g.face->hbFont(), g.id, &e) || e.width == 0 || e.height == 0)
+            continue;
+        double const k = m_size / g.face->unitsPerEm();
+        // HarfBuzz measures up from the baseline; the box measures down from its top.
+        double const x0 = g.x + e.x_bearing * k, x1 = x0 + e.width * k;
+        double const y0 = g.y - e.y_bearing * k, y1 = y0 - e.height * k;
+        left = std::min({ left, x0, x1 });
+        right = std::max({ right, x0, x1 });
+        top = std::min({ top, y0, y1 });
+        bottom = std::max({ bottom, y0, y1 });
+    }
+    if (right < left)
+        return {};
+    return { left, top, right - left, bottom - top };
 }
 
 }

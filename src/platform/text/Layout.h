@@ -62,6 +62,10 @@ public:
     std::vector<LaidOutLine> const& lines() const { return m_lines; }
     // In visual order, line by line.
     std::vector<PlacedGlyph> const& glyphs() const { return m_glyphs; }
+    // The box, in box units, that the glyphs' outlines cover; empty when no glyph has any. Fonts
+    // differ widely in the room their lines leave above and below the letters, so this, not the
+    // line boxes, tells whether a text is drawn inside its box.
+    Rect inkBounds() const;
 
 private:
     struct Paragraph {

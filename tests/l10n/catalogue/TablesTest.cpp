@@ -27,16 +27,20 @@ TEST(EndonymTable, HoldsEveryLanguageWithItsOwnName) {
     char const* code;
     char const* name;
   };
-  // Rows whose exact bytes matter: invisible marks, two written forms, apostrophes, the
-  // catalogue's own codes for Hebrew and Chinese.
+  // Rows whose exact bytes matter: invisible marks, apostrophes, the catalogue's own codes for
+  // Hebrew and Chinese; and the names a child of that language reads: Chinese as "Chinese
+  // (Simplified/Traditional)" rather than "China's", Hausa in the Latin script its texts use,
+  // Indonesian in full, Hindi in one written form.
   for (auto const& [code, name] : std::vector<Row>{
            {"tg", "تاجیکی\u200E"},
-           {"hi", "हिन्दी, हिंदी"},
+           {"hi", "हिन्दी"},
            {"gn", "Avañe'ẽ"},
            {"uz", "O‘zbek"},
            {"iw", "עברית"},
-           {"zh-cn", "中国的"},
-           {"zh-tw", "中國的"},
+           {"zh-cn", "中文（简体）"},
+           {"zh-tw", "中文（繁體）"},
+           {"ha", "Hausa"},
+           {"id", "Bahasa Indonesia"},
            {"en", "English"},
            {"mh", "M̧ajeļ"},
        }) {

@@ -93,6 +93,33 @@ TEST(Chooser, CandidatesFromDeviceCountryAndFillUp)
     }
 }
 
+TEST(Chooser, DeviceLanguageFormsAPhoneReports)
+{
+    struct Case {
+        char const* device;
+        char const* candidate;
+    };
+    Case cases[] = {
+        { "he", "iw" },
+        { "he-IL", "iw" },
+        { "iw-IL", "iw" },
+        { "zh-Hans-CN", "zh-cn" },
+        { "zh-Hans", "zh-cn" },
+        { "zh-Hant-TW", "zh-tw" },
+        { "zh-Hant-HK", "zh-tw" },
+        { "zh-CN", "zh-cn" },
+        { "pt-BR", "pt" },
+        { "pt_BR", "pt" },
+        { "nb-NO", "no" },
+        { "nb", "no" },
+    };
+    for (auto const& c : cases) {
+        Opening o({ c.device }, std::nullopt, std::nullopt, false);
+        ASSERT_GE(o.chooser->PriorityLangCode.size(), 2u) << c.device;
+        EXPECT_EQ(o.chooser->PriorityLangCode[1], c.candidate) << c.device;
+    }
+}
+
 TEST(Chooser, ButtonsShowTheEndonymAndTheNote)
 {
     Opening o({ "en-US" }, std::nullopt, std::nullopt, false);

@@ -182,7 +182,9 @@ TEST_F(ArtFileTest, EachTextLayoutHoldsOneLineBoxAndAPanelOfItsProportions)
         ASSERT_EQ(panels.size(), 1u);
         auto const& line = *lines[0];
         EXPECT_EQ(line.name, "line");
-        EXPECT_DOUBLE_EQ(line.width, 1015);
+        // The text keeps a side margin inside the panel, the same on both sides.
+        EXPECT_GE(line.x, 0.025 * 1015);
+        EXPECT_DOUBLE_EQ(line.x + line.width + line.x, 1015);
         EXPECT_DOUBLE_EQ(line.height, layouts[f].height);
         EXPECT_DOUBLE_EQ(line.fontSize, layouts[f].size);
         EXPECT_EQ(line.align, "center");

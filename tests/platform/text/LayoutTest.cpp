@@ -66,6 +66,33 @@ TEST_F(LayoutTest, LeftToRightParagraphReversesOnlyTheHebrewRun)
     EXPECT_LT(x[4], x[7]);
 }
 
+TEST_F(LayoutTest, ATextThatStartsRightToLeftIsARightToLeftParagraphInAnyBox)
+{
+    struct Case {
+        char const* text;
+        size_t question; // offset of the "?"
+    };
+    Case cases[] = { { "מי יותר טוב?", 11 }, { "من الأفضل؟", 9 } };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.text);
+        // A start-aligned box drawn for left-to-right text, as the preview titles are.
+        auto b = box(600, 100, 20, Wrap::Words);
+        b->setText(c.text);
+        auto x = xByCluster(*b);
+        // The question mark ends the sentence at its left, and the line starts at the right.
+        EXPECT_LT(x[c.question], x[0]);
+        for (auto const& [cluster, at] : x)
+            EXPECT_LE(x[c.question], at) << cluster;
+        ASSERT_EQ(b->laidOut().lines().size(), 1u);
+        auto const& line = b->laidOut().lines()[0];
+        EXPECT_NEAR(line.x + line.width, 600 - TextBox::Margin, 0.01);
+    }
+    // A left-to-right text in the same box stays at the left.
+    auto b = box(600, 100, 20, Wrap::Words);
+    b->setText("Who is better?");
+    EXPECT_NEAR(b->laidOut().lines()[0].x, TextBox::Margin, 0.01);
+}
+
 TEST_F(LayoutTest, ArabicLettersTakeTheirJoinedForms)
 {
     auto alone = box(600, 100, 20, Wrap::None);
@@ -133,6 +160,27 @@ TEST_F(LayoutTest, JapaneseWrapsWithoutSpaces)
     auto b = box(120, 400, 20);
     b->setText("アプリは気に入りましたか");
     EXPECT_GE(b->laidOut().lines().size(), 2u);
+}
+
+TEST_F(LayoutTest, JapaneseBreaksBetweenPhrasesNeverInsideANameOrWord)
+{
+    // この子は|ポポ。|ポポには、|フワフワ|という|白い|ちいさな|うさぎが|います。
+    std::string const text = "この子はポポ。ポポには、フワフワという白いちいさなうさぎがいます。";
+    // Offsets inside the names ポポ and フワフワ and the words ちいさな and うさぎ.
+    std::set<size_t> const inside = { 5, 8, 13, 14, 15, 22, 23, 24, 26, 27 };
+    for (int chars = 6; chars <= 14; ++chars) {
+        SCOPED_TRACE(chars);
+        auto b = box(2 * TextBox::Margin + 20.0 * chars + 1, 800, 20);
+        b->setText(text);
+        auto const& lines = b->laidOut().lines();
+        ASSERT_GE(lines.size(), 2u);
+        for (auto const& line : lines)
+            EXPECT_FALSE(inside.contains(line.start)) << "a line starts at " << line.start;
+    }
+    // Chinese text, without kana, still breaks between any two characters.
+    auto b = box(2 * TextBox::Margin + 20.0 * 3 + 1, 800, 20);
+    b->setText("我们一起去公园玩");
+    EXPECT_EQ(b->laidOut().lines().size(), 3u);
 }
 
 TEST_F(LayoutTest, WrapsAtTheBoxWidthLessBothMargins)

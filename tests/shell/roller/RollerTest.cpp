@@ -201,21 +201,26 @@ TEST_F(Roller, DraggingBringsPreviewsInFromTheTrailingSideAndWrapsAround)
     }
 }
 
-TEST_F(Roller, StillReleaseOpensTheBookOnlyWhenTheRollerWasAtRest)
+TEST_F(Roller, OnlyAPressWhoseFingerStayedNearOpensTheBookOnARestingRoller)
 {
     struct Case {
         char const* name;
         bool flickFirst;
-        std::vector<double> path; // pointer positions relative to the press, one a tick
+        std::vector<platform::Point> path; // pointer positions relative to the press, one a tick
         bool opens;
     };
-    // At 160 DPI a tenth of an inch is 16 pixels.
+    // At 160 DPI a tenth of an inch is 16 pixels, in any direction.
     std::vector<Case> cases = {
         { "still tap", false, {}, true },
-        { "wander and come back", false, { 60, 120, 40, 10 }, true },
-        { "net move under a tenth of an inch", false, { 15.9 }, true },
-        { "net move of a tenth of an inch", false, { -16 }, false },
-        { "drag", false, { 40, 80, 120 }, false },
+        { "a finger's jitter", false, { { 5, 3 }, { -4, 8 }, { 2, -6 } }, true },
+        { "net move under a tenth of an inch", false, { { 15.9, 0 } }, true },
+        { "diagonal under a tenth of an inch", false, { { 11, 11 } }, true },
+        { "net move of a tenth of an inch", false, { { -16, 0 } }, false },
+        { "wander and come back", false, { { 60, 0 }, { 120, 0 }, { 40, 0 }, { 10, 0 } }, false },
+        { "out and back to the very start", false, { { -40, 0 }, { 0, 0 } }, false },
+        { "vertical swipe", false, { { 0, 40 }, { 0, 80 }, { 2, 120 } }, false },
+        { "up and back down", false, { { 0, -60 }, { 0, 0 } }, false },
+        { "drag", false, { { 40, 0 }, { 80, 0 }, { 120, 0 } }, false },
         { "still tap on a coasting roller", true, {}, false },
     };
     for (auto const& k : cases) {
@@ -229,21 +234,21 @@ TEST_F(Roller, StillReleaseOpensTheBookOnlyWhenTheRollerWasAtRest)
             ASSERT_TRUE(coasting());
             centred = -1;
         }
-        double x0 = pressX();
+        platform::Point const p0 { pressX(), pressY() };
         // The preview under the press after a flick has moved; remember whichever is hit.
-        press(x0);
+        press(p0.x);
         ASSERT_TRUE(c->LastestMouseDown);
         std::string pressedClass = c->LastestMouseDown->className();
         if (centred >= 0) {
             EXPECT_EQ(pressedClass, c->RollerClasses[static_cast<size_t>(centred)]);
         }
-        double x = x0;
-        for (double p : k.path) {
-            x = x0 + p;
-            rt().touchMove(x, pressY() + 30);
+        platform::Point at = p0;
+        for (auto const& p : k.path) {
+            at = { p0.x + p.x, p0.y + p.y };
+            rt().touchMove(at.x, at.y);
             tick();
         }
-        release(x);
+        rt().touchUp(at.x, at.y);
         EXPECT_EQ(c->CurrentBookName, k.opens ? pressedClass : "");
         TearDown();
     }
