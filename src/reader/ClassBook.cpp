@@ -153,6 +153,9 @@ void ClassBook::CreateBookInterface()
     place(ButPlus, "ClassButPlus", 0.6 * B, W - 0.6 * B - 0.2 * Gap, 0, &ClassBook::ButPlus_mouseDown);
     ButBookLeft->setVisible(false);
     ButBookRight->setVisible(MaxPages > 1);
+    m_readAloud = std::make_unique<ReadAloud>(*BookInterface, [this] { ButBookRight_mouseDown(); });
+    // Every press on the reader reaches the book on its way up.
+    m_presses.push_back(onPress.subscribe([this](platform::TouchEvent const&) { m_readAloud->Pressed(); }));
 
     BookContainer->addChild(BookInterface);
 }
@@ -166,12 +169,16 @@ void ClassBook::LoadText()
     }
     int const layout = CurrentLayout();
     GrowToFit(*line, GetStringFromLang("Line" + std::to_string(CurrentPage)), SavedMaxSize, layout, FitOwner::Book);
+    if (m_readAloud)
+        m_readAloud->TextRefitted(line.get());
 }
 
 void ClassBook::LoadImage()
 {
     if (!BookContainer)
         return;
+    if (m_readAloud)
+        m_readAloud->PageLeft();
     LoadText();
     if (LoadedImages.contains(CurrentPage)) {
         ShowLoadedImage();
@@ -234,6 +241,8 @@ void ClassBook::PictureLoaded(int page, platform::ImagePtr picture)
 
 void ClassBook::PictureIOError(int)
 {
+    if (m_readAloud)
+        m_readAloud->PageLeft();
     Stayed_Timeout.cancel();
     setVisible(false);
 }
@@ -251,6 +260,19 @@ void ClassBook::ShowLoadedImage()
     StretchPicture();
     StayedOnPage = false;
     Stayed_Timeout = rt().setTimeout(StayMs, [this] { SetStayOnPage(); });
+    if (m_readAloud) {
+        auto line = BookText ? BookText->child<platform::TextBox>("line") : nullptr;
+        m_readAloud->PageShown({ CurrentPage, CurrentPage >= MaxPages, ShownLanguage(), line.get() });
+    }
+}
+
+std::string ClassBook::ShownLanguage() const
+{
+    auto table = LangCode_To_TextBoxDic.find(G::Language);
+    if (table == LangCode_To_TextBoxDic.end())
+        return "en";
+    auto line = table->second.find("Line" + std::to_string(CurrentPage));
+    return line == table->second.end() || line->second.empty() ? "en" : G::Language;
 }
 
 double ClassBook::PageCrop(std::vector<double> const& crops) const
@@ -303,6 +325,8 @@ void ClassBook::ButBookBack_mouseDown()
         CustomEvent::Broadcast(CustomEvent::OPEN_RATING);
         G::ShowedRating = true;
     }
+    if (m_readAloud)
+        m_readAloud->PageLeft();
     Stayed_Timeout.cancel();
     setVisible(false);
 }

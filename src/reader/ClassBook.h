@@ -5,9 +5,11 @@
 #include "platform/Image.h"
 #include "platform/Signal.h"
 #include "platform/Timer.h"
+#include "reader/ReadAloud.h"
 #include "shell/GlobalVarContainer.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +52,11 @@ public:
 
     // The layout shown (1 = largest text … 6 = smallest); 0 before the screen is built.
     int CurrentLayout() const;
+    // The language of the current page's text as shown: the book's table of the current
+    // language, or the English one it falls back to.
+    std::string ShownLanguage() const;
+    ReadAloud* readAloud() const { return m_readAloud.get(); }
+
     // Whether a decode for that page is under way.
     bool IsDecoding(int page) const { return m_decoding.contains(page); }
 
@@ -99,6 +106,7 @@ private:
 
     std::set<int> m_decoding;
     std::vector<platform::Subscription> m_presses;
+    std::unique_ptr<ReadAloud> m_readAloud;
 };
 
 }

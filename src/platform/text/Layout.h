@@ -62,6 +62,9 @@ public:
     std::vector<LaidOutLine> const& lines() const { return m_lines; }
     // In visual order, line by line.
     std::vector<PlacedGlyph> const& glyphs() const { return m_glyphs; }
+    // The boxes, one a line, that cover the glyphs of the characters [start, end) (UTF-16
+    // offsets); a range broken over lines, or split by bidi, gets one box per line it touches.
+    std::vector<Rect> boxesOf(size_t start, size_t end) const;
 
 private:
     struct Paragraph {
