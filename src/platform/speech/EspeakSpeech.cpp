@@ -273,6 +273,12 @@ void EspeakSpeech::stop()
     m_shared->onDone = nullptr;
 }
 
+EspeakSpeech::Progress EspeakSpeech::progress() const
+{
+    std::lock_guard lock(m_shared->mutex);
+    return { m_shared->readAt, m_shared->samples.size(), m_shared->synthesised, m_shared->engineRate };
+}
+
 bool EspeakSpeech::speaking() const
 {
     std::lock_guard lock(m_shared->mutex);

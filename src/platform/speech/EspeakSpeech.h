@@ -26,6 +26,16 @@ public:
     void stop() override;
     bool speaking() const override;
 
+    // The utterance's progress, for benchmarks: engine samples heard and made, and whether the
+    // engine has finished making them.
+    struct Progress {
+        double heard = 0;
+        size_t made = 0;
+        bool finished = false;
+        int rate = 0;
+    };
+    Progress progress() const;
+
     struct Shared;
 
 private:
