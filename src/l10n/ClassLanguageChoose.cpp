@@ -1,8 +1,11 @@
 #include "l10n/ClassLanguageChoose.h"
 
+#include "l10n/ChooserLayout.h"
 #include "l10n/Endonyms.h"
 #include "l10n/Languages.h"
+#include "platform/Backdrop.h"
 #include "platform/Log.h"
+#include "platform/PhysicalSize.h"
 #include "platform/Runtime.h"
 #include "platform/text/FontSet.h"
 #include "shell/CustomEvent.h"
@@ -207,21 +210,32 @@ void ClassLanguageChoose::ShowForm()
     addChild(FullBlock);
 
     form = art.create("ClassFormLanguageGra");
-    form->setWidth(W);
-    form->setHeight(H);
     addChild(form);
-    form->centreAt(W / 2, H / 2);
+    platform::BackdropFit::Apply(*form, W, H);
 
-    size_t n = PriorityLangCode.size();
-    double b = 0.07 * H, gap = 0.03 * H;
-    double top = H / 2 - (static_cast<double>(n) * (b + gap) - gap) / 2;
-    for (size_t i = 0; i < n; ++i) {
+    auto const physical = platform::PhysicalSize::OfDevice();
+    auto aspect = [&](char const* symbol) {
+        auto drawn = art.create(symbol);
+        return drawn->height() > 0 ? drawn->width() / drawn->height() : 1.0;
+    };
+    ChooserLayout::Input in;
+    in.stageWidth = W;
+    in.stageHeight = H;
+    in.count = PriorityLangCode.size();
+    in.wideAspect = aspect("ClassButLanguageName");
+    in.tallAspect = aspect("ClassButLanguageNameTall");
+    in.touchTarget = physical.touchTarget();
+    in.margin = physical.edgeMargin();
+    ChooserLayout const column = ChooserLayout::Compute(in);
+    char const* symbol = column.shape == LanguageButtonShape::Wide ? "ClassButLanguageName" : "ClassButLanguageNameTall";
+    for (size_t i = 0; i < in.count; ++i) {
         std::string const& code = PriorityLangCode[i];
-        auto button = art.create("ClassButLanguageName");
+        auto button = art.create(symbol);
         button->setName("ButLang_" + std::to_string(i));
-        button->scaleToHeight(b);
+        button->scaleToHeight(column.buttonHeight);
         addChild(button);
-        button->centreAt(W / 2, top + b / 2 + static_cast<double>(i) * (b + gap));
+        auto const centre = column.centre(i);
+        button->centreAt(centre.x, centre.y);
         std::string name = button->name();
         m_buttonReleases.push_back(button->onRelease.subscribe([this, name](platform::TouchEvent const&) { SetLanguage(name); }));
         auto gra = std::dynamic_pointer_cast<platform::Container>(button->timelineChild("Gra"));

@@ -1,5 +1,6 @@
 #include "launcher/Preloader2.h"
 
+#include "platform/Backdrop.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "shell/GlobalVarContainer.h"
@@ -73,19 +74,9 @@ void Preloader2::initThis()
     if (auto animation = splashScreen->timelineChild("Animation"))
         animation->setVisible(false);
     addChild(splashScreen);
-    double W = G::_stageWidth, H = G::_stageHeight;
-    double drawnWidth = splashScreen->width(), drawnHeight = splashScreen->height();
-    if (drawnWidth > 0 && drawnHeight > 0) {
-        double r = drawnHeight / drawnWidth;
-        double height = H, width = H / r;
-        if (width > W) {
-            width = W;
-            height = W * r;
-        }
-        splashScreen->setWidth(width);
-        splashScreen->setHeight(height);
-        splashScreen->setPosition((W - width) / 2, (H - height) / 2);
-    }
+    // Uniformly scaled: it covers the stage, or on a tall one spans its width between bands of
+    // its own sky and grass, so no bar shows and nothing is stretched.
+    platform::BackdropFit::Apply(*splashScreen, G::_stageWidth, G::_stageHeight);
     m_startTimer = rt().setTimeout(50, [this] { StartLoading(); });
 }
 

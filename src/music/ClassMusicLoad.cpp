@@ -1,5 +1,7 @@
 #include "music/ClassMusicLoad.h"
 
+#include "platform/PanelFit.h"
+#include "platform/PhysicalSize.h"
 #include "platform/Runtime.h"
 #include "platform/TextBox.h"
 #include "shell/GlobalVarContainer.h"
@@ -33,7 +35,13 @@ ClassMusicLoad::ClassMusicLoad()
 void ClassMusicLoad::setUp()
 {
     addChild(Gra);
-    Gra->scaleToHeight(HeightOfStage * G::_stageHeight);
+    // Half the stage high as drawn, but never wider than the stage.
+    platform::PanelFit fit;
+    fit.drawnWidth = Gra->width();
+    fit.drawnHeight = Gra->height();
+    fit.heightShare = HeightOfStage;
+    fit.margin = platform::PhysicalSize::OfDevice().edgeMargin();
+    Gra->setScale(fit.scale(G::_stageWidth, G::_stageHeight));
     Gra->centreAt(G::_stageWidth / 2, G::_stageHeight / 2);
     timer = platform::Runtime::get().setTimeout(CountRefreshMs, [this] { refreshCount(); });
     // Music loads once per run, so this is always the first loading and the "new music" line stays hidden.

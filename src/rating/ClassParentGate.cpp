@@ -2,6 +2,7 @@
 
 #include "l10n/ExtraTexts.h"
 #include "platform/Log.h"
+#include "platform/PhysicalSize.h"
 #include "platform/Runtime.h"
 #include "platform/TextBox.h"
 #include "platform/text/NumberWords.h"
@@ -102,10 +103,9 @@ void ClassParentGate::layOut()
     double const designW = BackGround->width(), designH = BackGround->height();
     auto key = BackGround->timelineChild("Key1");
     double const keyUnits = key ? std::min(key->width(), key->height()) : 100;
-    double const pixelsPerMm = rt().device().dpi / 25.4;
     double const fit = std::min(W * (1 - 2 * StageMargin) / designW, H * (1 - 2 * StageMargin) / designH);
     // Large screens would blow the keys up to a hand's width; small ones keep the whole panel.
-    double const largest = KeyMaxMm * pixelsPerMm / keyUnits;
+    double const largest = platform::PhysicalSize::OfDevice().pixels(KeyMaxMm) / keyUnits;
     double const scale = std::min(fit, largest);
     BackGround->setScale(scale);
     BackGround->centreAt(W / 2, H / 2);

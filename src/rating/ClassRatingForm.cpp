@@ -1,5 +1,7 @@
 #include "rating/ClassRatingForm.h"
 
+#include "platform/PanelFit.h"
+#include "platform/PhysicalSize.h"
 #include "platform/Runtime.h"
 #include "rating/CounterFile.h"
 #include "shell/CustomEvent.h"
@@ -28,12 +30,30 @@ void ClassRatingForm::setUp()
     addChild(opacity);
 
     addChild(BackGround);
-    BackGround->scaleToHeight(HeightOfStage * G::_stageHeight);
+    BackGround->setScale(PanelScale());
     BackGround->centreAt(G::_stageWidth / 2, G::_stageHeight / 2);
 
     onPress("ButOk", &ClassRatingForm::RateApp_MouseDown);
     onPress("ButLater", &ClassRatingForm::RateLater);
     onPress("ButNever", &ClassRatingForm::NeverRate);
+}
+
+double ClassRatingForm::PanelScale() const
+{
+    auto const physical = platform::PhysicalSize::OfDevice();
+    platform::PanelFit fit;
+    fit.drawnWidth = BackGround->width() / BackGround->scaleX();
+    fit.drawnHeight = BackGround->height() / BackGround->scaleY();
+    fit.heightShare = HeightOfStage;
+    fit.touchTarget = physical.touchTarget();
+    fit.margin = physical.edgeMargin();
+    for (char const* name : { "ButOk", "ButLater", "ButNever" }) {
+        if (auto button = BackGround->timelineChild(name)) {
+            double const side = std::min(button->width(), button->height());
+            fit.smallestButton = fit.smallestButton > 0 ? std::min(fit.smallestButton, side) : side;
+        }
+    }
+    return fit.scale(G::_stageWidth, G::_stageHeight);
 }
 
 void ClassRatingForm::onPress(char const* button, void (ClassRatingForm::*handler)())

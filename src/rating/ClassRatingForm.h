@@ -36,6 +36,8 @@ public:
 
 private:
     void setUp();
+    // The panel's scale on this stage: 70 % of its height, its buttons a fingertip at least, inside it.
+    double PanelScale() const;
     void onPress(char const* button, void (ClassRatingForm::*handler)());
     void closeGate();
 

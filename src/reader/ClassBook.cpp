@@ -4,6 +4,7 @@
 #include "l10n/TextFitting.h"
 #include "platform/Bitmap.h"
 #include "platform/Log.h"
+#include "platform/PhysicalSize.h"
 #include "platform/Runtime.h"
 #include "platform/TextBox.h"
 #include "reader/BookStats.h"
@@ -73,18 +74,47 @@ int ClassBook::CurrentLayout() const
     return BookText ? BookText->currentFrame() : 0;
 }
 
+void ClassBook::ReadDesigns()
+{
+    for (int layout = 1; layout <= LayoutCount; ++layout) {
+        BookText->gotoAndStop(layout);
+        auto& design = m_designs[static_cast<size_t>(layout - 1)];
+        design.width = BookText->width();
+        design.height = BookText->height();
+        if (auto line = BookText->child<platform::TextBox>("line"))
+            design.fontSize = line->currentFormat().size;
+    }
+}
+
+ReaderLayout ClassBook::ComputeLayout(int layout) const
+{
+    auto const physical = platform::PhysicalSize::OfDevice();
+    ReaderLayout::Input in;
+    in.stageWidth = G::_stageWidth;
+    in.stageHeight = G::_stageHeight;
+    in.buttonSize = G::ButtonSize;
+    in.buttonGap = G::ButtonGap;
+    in.touchTarget = physical.touchTarget();
+    in.smallestFont = physical.smallestPageFont();
+    in.step = layout;
+    in.design = m_designs[static_cast<size_t>(std::clamp(layout, 1, LayoutCount) - 1)];
+    // Before the first picture arrives, the pages are taken to be drawn as the books are, 4:3.
+    if (OriginalWidth > 0 && OriginalHeight > 0)
+        in.pictureRatio = OriginalHeight / OriginalWidth;
+    return ReaderLayout::Compute(in);
+}
+
 void ClassBook::ShowLayout(int layout)
 {
     BookText->gotoAndStop(layout);
-    double const w = BookText->width();
-    SavedBookTextRatio = w > 0 ? BookText->height() / w : 0;
-    StretchTextBox(SavedBookTextRatio);
+    m_layout = ComputeLayout(layout);
+    SavedBookTextRatio = m_layout.panel.height / std::max(1.0, G::_stageWidth);
+    StretchTextBox();
 }
 
 void ClassBook::SetLayout()
 {
     double const W = G::_stageWidth;
-    double const H = G::_stageHeight;
 
     BookText = createSymbol("ClassTextLayout");
     BookText->setTouchEnabled(false);
@@ -102,58 +132,70 @@ void ClassBook::SetLayout()
     m_presses.push_back(Percent->onPress.subscribe([this](platform::TouchEvent const& e) { percent_mouseDown(e); }));
     BookContainer->addChild(Percent);
 
-    // The largest text whose panel stays lower than one button.
-    for (int layout = 1; layout <= LayoutCount; ++layout) {
-        ShowLayout(layout);
-        if (W * SavedBookTextRatio < G::ButtonSize)
-            break;
+    ReadDesigns();
+    if (ComputeLayout(ReaderLayout::PortraitFirstStep).orientation == ReaderOrientation::Portrait) {
+        ShowLayout(ReaderLayout::PortraitFirstStep);
+    } else {
+        // The largest text whose panel stays lower than one button.
+        for (int layout = 1; layout <= LayoutCount; ++layout) {
+            ShowLayout(layout);
+            if (SavedBookTextHeight < G::ButtonSize)
+                break;
+        }
     }
 
     // Until a picture arrives the overlay covers the free area above the panel.
     Percent->setPosition(0, 0);
     Percent->setWidth(W);
-    Percent->setHeight(std::max(1.0, H - SavedBookTextHeight));
+    Percent->setHeight(std::max(1.0, m_layout.panel.y));
 }
 
-void ClassBook::StretchTextBox(double ratio)
+void ClassBook::StretchTextBox()
 {
-    double const W = G::_stageWidth;
-    double const H = G::_stageHeight;
-    if (auto line = BookText->child<platform::TextBox>("line"))
+    int const layout = CurrentLayout();
+    auto line = BookText->child<platform::TextBox>("line");
+    if (line)
         line->setText("mmm");
-    BookText->setWidth(W);
-    BookText->setHeight(W * ratio);
-    SavedBookTextHeight = BookText->height();
-    BookText->setPosition(0, H - SavedBookTextHeight);
-    Shadow->setY(BookText->y() - Shadow->height());
+    BookText->setScale(m_layout.clipScale);
+    if (auto art = BookText->childByName("Panel" + std::to_string(layout))) {
+        art->setPosition(0, 0);
+        art->setWidth(m_layout.artWidth);
+        art->setHeight(m_layout.artHeight);
+    }
+    if (line) {
+        line->setBoxSize(m_layout.lineBoxWidth, m_layout.lineBoxHeight);
+        line->setScale(m_layout.lineScale);
+        line->setPosition(m_layout.lineX, m_layout.lineY);
+    }
+    SavedBookTextHeight = m_layout.panel.height;
+    BookText->setPosition(m_layout.panel.x, m_layout.panel.y);
+    Shadow->setY(m_layout.panel.y - Shadow->height());
 }
 
 void ClassBook::CreateBookInterface()
 {
-    double const W = G::_stageWidth;
-    double const H = G::_stageHeight;
-    double const B = G::ButtonSize;
-    double const Gap = G::ButtonGap;
-
     BookInterface = std::make_shared<platform::Container>();
     BookInterface->setName("BookInterface");
 
-    auto place = [&](platform::ClipPtr& field, char const* symbol, double size, double x, double y, void (ClassBook::*press)()) {
+    auto place = [&](platform::ClipPtr& field, char const* symbol, platform::Rect const& box, void (ClassBook::*press)()) {
         field = createSymbol(symbol);
-        field->setWidth(size);
-        field->setHeight(size);
-        field->setPosition(x, y);
+        field->setWidth(box.width);
+        field->setHeight(box.height);
+        field->setPosition(box.x, box.y);
         m_presses.push_back(field->onPress.subscribe([this, press](platform::TouchEvent const&) { (this->*press)(); }));
         BookInterface->addChild(field);
     };
-    place(ButBookBack, "ClassBookBackToMenu", B, 0, 0, &ClassBook::ButBookBack_mouseDown);
-    place(ButBookLeft, "ClassLeft", B, 0, H / 2 - B / 2, &ClassBook::ButBookLeft_mouseDown);
-    place(ButBookRight, "ClassRight", B, W - B, H / 2 - B / 2, &ClassBook::ButBookRight_mouseDown);
-    place(ButMinus, "ClassButMinus", 0.6 * B, W - 2 * Gap - 1.2 * B, 0, &ClassBook::ButMinus_mouseDown);
-    place(ButPlus, "ClassButPlus", 0.6 * B, W - 0.6 * B - 0.2 * Gap, 0, &ClassBook::ButPlus_mouseDown);
+    place(ButBookBack, "ClassBookBackToMenu", m_layout.back, &ClassBook::ButBookBack_mouseDown);
+    place(ButBookLeft, "ClassLeft", m_layout.previous, &ClassBook::ButBookLeft_mouseDown);
+    place(ButBookRight, "ClassRight", m_layout.next, &ClassBook::ButBookRight_mouseDown);
+    place(ButMinus, "ClassButMinus", m_layout.smaller, &ClassBook::ButMinus_mouseDown);
+    place(ButPlus, "ClassButPlus", m_layout.larger, &ClassBook::ButPlus_mouseDown);
     ButBookLeft->setVisible(false);
     ButBookRight->setVisible(MaxPages > 1);
-    m_readAloud = std::make_unique<ReadAloud>(*BookInterface, [this] { ButBookRight_mouseDown(); });
+    // Read to me stands beside the back button, one gap to its right.
+    auto const& back = m_layout.back;
+    platform::Rect const toggle { back.x + back.width + G::ButtonGap, back.y, back.width, back.height };
+    m_readAloud = std::make_unique<ReadAloud>(*BookInterface, toggle, [this] { ButBookRight_mouseDown(); });
     // Every press on the reader reaches the book on its way up.
     m_presses.push_back(onPress.subscribe([this](platform::TouchEvent const&) { m_readAloud->Pressed(); }));
 
@@ -232,6 +274,11 @@ void ClassBook::PictureLoaded(int page, platform::ImagePtr picture)
     if (OriginalHeight < 0) {
         OriginalWidth = picture->sourceWidth;
         OriginalHeight = picture->sourceHeight;
+        // In portrait the panel starts where the whole picture ends, which is known only now.
+        if (m_layout.orientation == ReaderOrientation::Portrait && BookText) {
+            ShowLayout(CurrentLayout());
+            LoadText();
+        }
     }
     // A picture that arrives after the child left waits for the next showing, which restarts the
     // stay timer; showing it now would report a page nobody sees.
@@ -288,12 +335,11 @@ void ClassBook::StretchPicture()
     PictureFit::Input in;
     in.stageWidth = G::_stageWidth;
     in.stageHeight = G::_stageHeight;
-    in.panelHeight = SavedBookTextHeight;
     in.ratio = OriginalHeight / OriginalWidth;
     in.smallestCrop = SmallestCrop;
     in.cropUp = PageCrop(CropUp);
     in.cropDown = PageCrop(CropDown);
-    PictureFit const fit = PictureFit::Compute(in);
+    PictureFit const fit = m_layout.picture(in);
 
     auto const& picture = BookImages->childAt(0);
     picture->setWidth(fit.width);

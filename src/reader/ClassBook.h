@@ -6,8 +6,10 @@
 #include "platform/Signal.h"
 #include "platform/Timer.h"
 #include "reader/ReadAloud.h"
+#include "reader/ReaderLayout.h"
 #include "shell/GlobalVarContainer.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -33,7 +35,8 @@ public:
 
     // The reader screen.
     void SetLayout();
-    void StretchTextBox(double ratio);
+    // Sizes and places the panel, the page text box and the shadow for the step shown.
+    void StretchTextBox();
     void CreateBookInterface();
     void LoadImage();
     void LoadText();
@@ -57,6 +60,8 @@ public:
     std::string ShownLanguage() const;
     ReadAloud* readAloud() const { return m_readAloud.get(); }
 
+    // Where the panel, the text and the buttons go for the step shown.
+    ReaderLayout const& Layout() const { return m_layout; }
     // Whether a decode for that page is under way.
     bool IsDecoding(int page) const { return m_decoding.contains(page); }
 
@@ -103,6 +108,11 @@ private:
     void ShowLayout(int layout);
     void StartDecode(int page, std::vector<uint8_t> bytes);
     double PageCrop(std::vector<double> const& crops) const;
+    void ReadDesigns();
+    ReaderLayout ComputeLayout(int layout) const;
+
+    std::array<ReaderLayout::Design, LayoutCount> m_designs {};
+    ReaderLayout m_layout;
 
     std::set<int> m_decoding;
     std::vector<platform::Subscription> m_presses;

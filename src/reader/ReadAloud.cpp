@@ -4,11 +4,9 @@
 #include "platform/Runtime.h"
 #include "platform/TextBox.h"
 #include "platform/speech/SpeechWords.h"
-#include "shell/GlobalVarContainer.h"
 
 namespace talvani {
 
-using G = GlobalVarContainer;
 
 namespace {
 
@@ -25,16 +23,15 @@ ReadAloudState savedState()
 
 }
 
-ReadAloud::ReadAloud(platform::Container& layer, std::function<void()> turnPage)
+ReadAloud::ReadAloud(platform::Container& layer, platform::Rect place, std::function<void()> turnPage)
     : m_state(savedState())
     , m_turnPage(std::move(turnPage))
 {
-    double const B = G::ButtonSize;
     m_button = rt().art().create("ClassButReadAloud");
     m_button->setName("ButReadAloud");
-    m_button->setWidth(B);
-    m_button->setHeight(B);
-    m_button->setPosition(B + G::ButtonGap, 0);
+    m_button->setWidth(place.width);
+    m_button->setHeight(place.height);
+    m_button->setPosition(place.x, place.y);
     // Hidden until a page in a language with a voice is shown.
     m_button->setVisible(false);
     layer.addChild(m_button);

@@ -29,8 +29,9 @@ public:
         platform::TextBox* box = nullptr;
     };
 
-    // Places the toggle into `layer`; `turnPage` does what a press of the next-page arrow does.
-    ReadAloud(platform::Container& layer, std::function<void()> turnPage);
+    // Places the toggle into `layer` at `place`; `turnPage` does what a press of the next-page
+    // arrow does.
+    ReadAloud(platform::Container& layer, platform::Rect place, std::function<void()> turnPage);
     ~ReadAloud();
     ReadAloud(ReadAloud const&) = delete;
     ReadAloud& operator=(ReadAloud const&) = delete;

@@ -16,6 +16,8 @@ void RegisterArtClasses()
         [](platform::SymbolDef const& def) { return std::make_shared<ClassSun>(def); });
     platform::ArtLibrary::registerClass("ClassButLanguageName",
         [](platform::SymbolDef const& def) { return std::make_shared<ClassButLanguageName>(def); });
+    platform::ArtLibrary::registerClass("ClassButLanguageNameTall",
+        [](platform::SymbolDef const& def) { return std::make_shared<ClassButLanguageName>(def); });
     RegisterRatingArtClasses();
 }
 

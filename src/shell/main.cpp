@@ -5,6 +5,7 @@
 #include "music/ClassMusic.h"
 #include "music/ClassMusicLoad.h"
 #include "platform/Log.h"
+#include "platform/PhysicalSize.h"
 #include "platform/Runtime.h"
 #include "rating/ClassGeneral.h"
 #include "rating/ClassRatingForm.h"
@@ -174,7 +175,8 @@ void main::ContinueStageInit()
     auto& stage = rt().stage();
     auto& art = rt().art();
     double W = G::_stageWidth, H = G::_stageHeight;
-    G::ButtonSize = std::min(W / 10, rt().device().dpi);
+    // A tenth of the width, at most an inch, and never smaller than a child's fingertip.
+    G::ButtonSize = std::max(std::min(W / 10, rt().device().dpi), platform::PhysicalSize::OfDevice().touchTarget());
     G::ButtonGap = G::ButtonSize / 5;
 
     Sky = art.create("clouds_main");
@@ -219,6 +221,10 @@ void main::ContinueStageInit()
 
 void main::butLang_MouseDown()
 {
+    // A chooser that has hidden itself is still on the stage until its close arrives 10 ms later;
+    // a second one opened meanwhile would be left behind when that close takes the newer one.
+    if (LanguageForm)
+        return;
     LanguageForm = std::make_shared<ClassLanguageChoose>(true);
     rt().stage().addChild(LanguageForm);
 }

@@ -4,13 +4,16 @@
 class Layout:
     def __init__(self, width, height, dpi, art):
         self.width, self.height, self.dpi = width, height, dpi
-        self.button = min(width / 10, dpi)
+        # A tenth of the width, at most an inch, at least a 9 mm fingertip.
+        self.fingertip = 9 / 25.4 * dpi
+        self.button = max(min(width / 10, dpi), self.fingertip)
         self.gap = self.button / 5
         self.art = art
 
-    # Language chooser: a centred column of buttons, 7 % of the height each, 3 % apart.
+    # Language chooser: a centred column of buttons, 7 % of the height each (a fingertip at
+    # least), 3 % apart; the landscape stages of these tests take the wide button.
     def chooser_button(self, index, count):
-        b, gap = 0.07 * self.height, 0.03 * self.height
+        b, gap = max(0.07 * self.height, self.fingertip), 0.03 * self.height
         top = self.height / 2 - (count * (b + gap) - gap) / 2
         return self.width / 2, top + b / 2 + index * (b + gap)
 
@@ -59,7 +62,12 @@ class Layout:
     def rating_button(self, name):
         panel = "ClassRatingFormGraphics"
         pw, ph = self.art.size(panel)
-        scale = 0.7 * self.height / ph
+        # 70 % of the height, grown until the buttons are a fingertip, inside the stage by 2 mm.
+        smallest = min(min(self.art.size(self.art.instance_symbol(panel, b)))
+                       for b in ("ButOk", "ButLater", "ButNever"))
+        margin = 2 / 25.4 * self.dpi
+        scale = max(0.7 * self.height / ph, self.fingertip / smallest)
+        scale = min(scale, (self.width - 2 * margin) / pw, (self.height - 2 * margin) / ph)
         bx, by = self.art.place(panel, name)
         bw, bh = self.art.size(self.art.instance_symbol(panel, name))
         return (self.width / 2 + (bx + bw / 2 - pw / 2) * scale,

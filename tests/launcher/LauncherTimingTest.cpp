@@ -142,13 +142,16 @@ TEST(LauncherTiming, AMissingModuleLeavesTheSplash)
     EXPECT_EQ(run.launcher->splashScreen->parent(), run.launcher.get());
 }
 
-TEST(LauncherTiming, SplashIsFittedToTheStage)
+TEST(LauncherTiming, SplashCoversTheStageWithoutBarsOrStretching)
 {
     LaunchRun run(true, 1000, {}, Never);
     auto const& s = *run.launcher->splashScreen;
-    EXPECT_LE(s.width(), 1280.01);
-    EXPECT_LE(s.height(), 800.01);
-    EXPECT_TRUE(std::abs(s.width() - 1280) < 0.01 || std::abs(s.height() - 800) < 0.01);
-    EXPECT_NEAR(s.x(), (1280 - s.width()) / 2, 0.01);
-    EXPECT_NEAR(s.y(), (800 - s.height()) / 2, 0.01);
+    EXPECT_DOUBLE_EQ(s.scaleX(), s.scaleY());
+    auto const b = s.boundsInParent();
+    EXPECT_LE(b.x, 0.01);
+    EXPECT_LE(b.y, 0.01);
+    EXPECT_GE(b.right(), 1280 - 0.01);
+    EXPECT_GE(b.bottom(), 800 - 0.01);
+    // A 16:9 picture on a 16:10 stage loses a little at the sides and keeps its middle.
+    EXPECT_NEAR(b.x + b.width / 2, 640, 0.01);
 }

@@ -115,7 +115,8 @@ ReaderWorld::ReaderWorld(std::string const& installDir, double w, double h, Deco
     platform::Device d;
     d.screenWidth = w;
     d.screenHeight = h;
-    d.dpi = 1000;
+    // A density at which the drawn sizes already meet the physical minimums, so the drawn layout holds.
+    d.dpi = 100;
     t = std::make_unique<testing_support::TestRuntime>(installDir, d, [&](platform::Services& s) {
         s.http = http;
         if (decoder == Decoder::Real)

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
+#include "support/MmdbWriter.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
@@ -11,6 +13,10 @@ namespace talvani::server::test {
 TEST(ServerOptions, BadValuesGiveOneLineNamingTheOptionAndStatusTwo) {
     TempDir dir;
     const std::string data = dir.path().string();
+    const auto asn = dir.path() / "asn.mmdb";
+    MmdbWriter("Talvani-Test-ASN", 1'766'000'000).write(asn);
+    const auto shortToken = dir.path() / "short-token";
+    std::ofstream(shortToken) << "secret\n";
     struct Case {
         std::vector<std::string> arguments;
         std::string option;
@@ -31,6 +37,12 @@ TEST(ServerOptions, BadValuesGiveOneLineNamingTheOptionAndStatusTwo) {
         {{"--trusted-proxy", "proxy"}, "--trusted-proxy"},
         {{"--geoip", "/nonexistent/GeoIP.dat"}, "--geoip"},
         {{"--geoip", "/etc/hostname"}, "--geoip"},
+        {{"--geoip", asn.string()}, "--geoip"},
+        {{"--stats-token-file", shortToken.string()}, "--stats-token-file"},
+        {{"--stats-token-file", "/nonexistent/token"}, "--stats-token-file"},
+        {{"--request-timeout", "0"}, "--request-timeout"},
+        {{"--idle-timeout=x"}, "--idle-timeout"},
+        {{"--max-connections", "-5"}, "--max-connections"},
         {{"--database", "host=/nonexistent-socket-dir port=1 connect_timeout=2"}, "--database"},
         {{"--data-dir", "/proc/talvani"}, "--data-dir"},
         {{"--data-dir", ""}, "--data-dir"},
@@ -53,17 +65,22 @@ TEST(ServerOptions, HelpListsEveryOption) {
     const auto finished = ServerProcess::run({"--help"});
     EXPECT_EQ(finished.exitStatus, 0);
     for (const char* option : {"--address", "--port", "--data-dir", "--database", "--default-country",
-                               "--retention-days", "--geoip", "--trusted-proxy"}) {
+                               "--retention-days", "--geoip", "--trusted-proxy", "--stats-token-file",
+                               "--request-timeout", "--idle-timeout", "--max-connections"}) {
         EXPECT_NE(finished.out.find(option), std::string::npos) << option;
     }
 }
 
-TEST(ServerOptions, RetentionDaysShowOnThePrivacyPage) {
-    TempDir dir;
-    ServerProcess server({"--data-dir", dir.path().string(), "--retention-days", "30"});
-    const auto privacy = server.client()->Get("/privacy");
-    ASSERT_TRUE(privacy);
-    EXPECT_NE(privacy->body.find("kept for 30 days"), std::string::npos) << privacy->body;
+TEST(ServerOptions, RetentionDaysShowOnThePrivacyPageWrittenEitherWay) {
+    for (const auto& written : std::vector<std::vector<std::string>>{{"--retention-days", "30"}, {"--retention-days=30"}}) {
+        TempDir dir;
+        auto arguments = written;
+        arguments.insert(arguments.end(), {"--data-dir=" + dir.path().string()});
+        ServerProcess server(arguments);
+        const auto privacy = server.client()->Get("/privacy");
+        ASSERT_TRUE(privacy);
+        EXPECT_NE(privacy->body.find("kept for 30 days"), std::string::npos) << privacy->body;
+    }
 }
 
 }  // namespace talvani::server::test

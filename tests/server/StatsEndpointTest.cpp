@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "StatsEndpointTest.h"
+#include "stats/BookNames.h"
 #include "storage/PageViewTable.h"
 #include "support/ServerProcess.h"
 
@@ -239,7 +240,7 @@ TEST_P(StatsEndpointTest, PagesAnswer) {
     EXPECT_NE(privacy->body.find("13 months"), std::string::npos);
     EXPECT_NE(privacy->body.find("No IP address"), std::string::npos);
 
-    const auto stats = client->Get("/stats");
+    const auto stats = client->Get("/stats", {{"Authorization", "Bearer " + TestStorage::statsToken()}});
     ASSERT_TRUE(stats);
     EXPECT_EQ(stats->status, 200);
     EXPECT_EQ(stats->get_header_value("Content-Type"), "text/html; charset=utf-8");
@@ -250,6 +251,163 @@ TEST_P(StatsEndpointTest, PagesAnswer) {
     const auto missing = client->Get("/apps/Books/other.php");
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);
+}
+
+TEST_P(StatsEndpointTest, StatsPageNeedsTheOperatorsToken) {
+    const auto basic = [](const std::string& credentials) {
+        static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string out;
+        unsigned buffer = 0;
+        int bits = 0;
+        for (const unsigned char c : credentials) {
+            buffer = (buffer << 8) | c;
+            bits += 8;
+            while (bits >= 6) {
+                bits -= 6;
+                out.push_back(kAlphabet[(buffer >> bits) & 63]);
+            }
+        }
+        if (bits > 0) {
+            out.push_back(kAlphabet[(buffer << (6 - bits)) & 63]);
+        }
+        while (out.size() % 4 != 0) {
+            out.push_back('=');
+        }
+        return "Basic " + out;
+    };
+    const std::string token = TestStorage::statsToken();
+    struct Case {
+        std::string name;
+        std::string authorization;  // "" sends none.
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"no token", "", 401},
+        {"the token as a bearer", "Bearer " + token, 200},
+        {"the scheme in another case", "bearer " + token, 200},
+        {"the token as a password, any user", basic("anyone:" + token), 200},
+        {"a wrong token", "Bearer " + token + "x", 401},
+        {"a prefix of the token", "Bearer " + token.substr(0, token.size() - 1), 401},
+        {"the token as the user name", basic(token + ":"), 401},
+        {"a broken Basic value", "Basic !!!", 401},
+        {"another scheme", "Digest " + token, 401},
+    };
+    auto client = server_->client();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        httplib::Headers headers;
+        if (!c.authorization.empty()) {
+            headers.emplace("Authorization", c.authorization);
+        }
+        const auto result = client->Get("/stats", headers);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, c.status);
+        if (c.status == 401) {
+            EXPECT_EQ(result->body.find("<svg"), std::string::npos);
+            EXPECT_NE(result->get_header_value("WWW-Authenticate").find("Basic"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(server_->log().find(token), std::string::npos);
+
+    // Without a token set, the page stays shut to everyone.
+    server_->terminate();
+    auto arguments = storage_->serverArguments();
+    arguments.erase(arguments.begin(), arguments.begin() + 2);
+    ServerProcess shut(arguments);
+    const auto refused = shut.client()->Get("/stats", {{"Authorization", "Bearer " + token}});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 403);
+}
+
+TEST_P(StatsEndpointTest, BothEnginesBindParametersByTheirNumber) {
+    auto db = storage_->connect();
+    const auto rows = db->query("SELECT CAST($2 AS TEXT), CAST($1 AS TEXT), CAST($2 AS TEXT) || '$1'",
+                                {std::string("first"), std::string("second")});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"second", "first", "second$1"}));
+}
+
+TEST_P(StatsEndpointTest, TalliesAgreeHoweverTheRowsArrived) {
+    server_->terminate();
+    constexpr std::int64_t kDay = 86'400'000;
+    const std::int64_t day1 = 20'000 * kDay + 3'600'000;
+    std::vector<PageView> views;
+    // Sessions that read on over several batches, finish in a later one, switch language,
+    // and one session number drawn again the next day.
+    for (int i = 0; i < 60; ++i) {
+        views.push_back({day1 + i * 1000 + (i >= 40 ? kDay : 0), i % 3 == 0 ? "us" : "de", i % 7 == 0 ? "fr" : "en",
+                         std::string(BookNames::all()[static_cast<std::size_t>(i % 4)]), i % 5 + 1, i % 6,
+                         i % 11 == 10 ? LastPage::Yes : LastPage::No});
+    }
+    auto db = storage_->connect();
+    PageViewTable table(*db);
+    table.createSchema();
+    table.insert(views);
+    const auto inOneBatch = table.summarise(day1);
+    EXPECT_EQ(inOneBatch.views, 60);
+
+    db->executeScript("DELETE FROM page_views; DELETE FROM reading_tally; DELETE FROM reading_seen;");
+    for (const auto& view : views) {
+        table.insert({view});
+    }
+    EXPECT_EQ(table.summarise(day1), inOneBatch);
+
+    // Tallies made afresh from the stored rows, as for a database from before they existed.
+    db->executeScript("DELETE FROM reading_tally; DELETE FROM reading_seen; DELETE FROM reading_tally_built;");
+    table.createSchema();
+    EXPECT_EQ(table.summarise(day1), inOneBatch);
+
+    // Rows of today after the tallies were made afresh: sessions counted then are not counted again.
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    table.insert({{now, "us", "en", "Magic_Box", 1, 77, LastPage::No}});
+    db->executeScript("DELETE FROM reading_tally; DELETE FROM reading_seen; DELETE FROM reading_tally_built;");
+    table.createSchema();
+    table.insert({{now, "us", "en", "Magic_Box", 2, 77, LastPage::Yes}});
+    const auto today = table.summarise(now);
+    ASSERT_EQ(today.days.size(), 1u);
+    EXPECT_EQ(today.days[0].views, 2);
+    EXPECT_EQ(today.days[0].sessions, 1);
+    EXPECT_EQ(today.finished, inOneBatch.finished + 1);
+}
+
+TEST_P(StatsEndpointTest, HealthSaysWhenWritesFail) {
+    if (GetParam() != Backend::Postgres) {
+        GTEST_SKIP() << "a database that reads but refuses writes is made with PostgreSQL";
+    }
+    auto client = server_->client();
+    ASSERT_EQ(getStatus(*client, std::string(kStats) + "?cnt=us&lng=en&bk=Magic_Box&pg=1&ses=1"), 200);
+    ASSERT_EQ(getStatus(*client, "/health"), 200);
+
+    // New sessions may only read; the server's own are cut, so it reconnects into one.
+    auto admin = storage_->connect();
+    admin->executeScript("ALTER DATABASE " + admin->query("SELECT current_database()", {}).at(0).at(0) +
+                         " SET default_transaction_read_only = on");
+    admin->executeScript(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+        "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    EXPECT_EQ(getStatus(*client, std::string(kStats) + "?cnt=us&lng=en&bk=Magic_Box&pg=2&ses=1"), 503);
+    EXPECT_EQ(getStatus(*client, "/health"), 503);
+    // Reading still works, and a failure repeated many times is logged a few times only.
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(getStatus(*client, std::string(kStats) + "?cnt=us&lng=en&bk=Magic_Box&pg=3&ses=1"), 503);
+    }
+    const auto log = server_->log();
+    std::size_t failures = 0;
+    for (auto at = log.find("failed"); at != std::string::npos; at = log.find("failed", at + 1)) {
+        ++failures;
+    }
+    EXPECT_GE(failures, 1u);
+    EXPECT_LE(failures, 3u) << log;
+
+    admin->executeScript("ALTER DATABASE " + admin->query("SELECT current_database()", {}).at(0).at(0) +
+                         " SET default_transaction_read_only = off");
+    admin->executeScript(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+        "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    EXPECT_EQ(getStatus(*client, std::string(kStats) + "?cnt=us&lng=en&bk=Magic_Box&pg=4&ses=1"), 200);
+    EXPECT_EQ(getStatus(*client, "/health"), 200);
 }
 
 }  // namespace talvani::server::test

@@ -41,7 +41,9 @@ void sendSampleReading(ServerProcess& server) {
 
 TEST(StatsPageScreenshot, ChromiumDrawsThePageAtPhoneWidth) {
     TempDir dir;
-    ServerProcess server({"--data-dir", (dir.path() / "data").string()});
+    const std::string token = "screenshot-token-0123456789";
+    std::ofstream(dir.path() / "token") << token;
+    ServerProcess server({"--data-dir", (dir.path() / "data").string(), "--stats-token-file", (dir.path() / "token").string()});
     sendSampleReading(server);
 
     const std::filesystem::path shot = TALVANI_SCREENSHOT_PATH;
@@ -54,7 +56,8 @@ TEST(StatsPageScreenshot, ChromiumDrawsThePageAtPhoneWidth) {
     if (geteuid() == 0) {
         command += "--no-sandbox ";
     }
-    command += server.baseUrl() + "/stats >" + (dir.path() / "chromium.log").string() + " 2>&1";
+    // The browser answers the page's Basic challenge with the credentials in the address.
+    command += "http://operator:" + token + "@127.0.0.1:" + std::to_string(server.port()) + "/stats >" + (dir.path() / "chromium.log").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::ifstream png(shot, std::ios::binary);

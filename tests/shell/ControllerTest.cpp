@@ -62,8 +62,9 @@ TEST_F(Controller, AloneItWaitsForTheFirstResize)
     t->advance(20);
     EXPECT_FALSE(controller->LanguageForm);
     ASSERT_TRUE(controller->MainMenu);
-    EXPECT_EQ(G::ButtonSize, 108);
-    EXPECT_EQ(G::ButtonGap, 108.0 / 5);
+    // A tenth of the width (108) would be 6.5 mm: the button grows to a fingertip, 9 mm.
+    EXPECT_NEAR(G::ButtonSize, 9 / 25.4 * 420, 1e-9);
+    EXPECT_NEAR(G::ButtonGap, G::ButtonSize / 5, 1e-9);
 }
 
 TEST_F(Controller, UnderTheLauncherItStartsAtOnceAndCapsButtonsAtTheDpi)

@@ -3,157 +3,194 @@
 #include <chrono>
 #include <iostream>
 
+#include "app/StatsAccess.h"
+#include "log/RateLimitedLog.h"
 #include "stats/PageViewParser.h"
 #include "stats/QueryString.h"
 #include "storage/DatabaseOpener.h"
-#include "storage/PageViewTable.h"
 #include "web/PrivacyPage.h"
-#include "web/StatsPage.h"
 
 namespace talvani::server {
 
 namespace {
-
-// The server keeps a thread per open connection, and a statistics request waits for its
-// commit, so a generous pool is what lets many requests share one commit.
-constexpr std::size_t kWorkerThreads = 64;
-constexpr std::int64_t kDayMs = 86'400'000;
 
 std::int64_t nowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::vector<std::string> geoipFiles(const ServerOptions& options) {
-    return options.geoipFiles.empty() ? CountryLocator::defaultDatabaseFiles() : options.geoipFiles;
+// Files the operator named must open; Debian's, when missing or broken, leave the server
+// running with the default country, and the log says so once.
+std::unique_ptr<CountryLocator> openLocator(const ServerOptions& options) {
+    if (!options.geoipFiles.empty()) {
+        return std::make_unique<CountryLocator>(options.geoipFiles);
+    }
+    const auto files = CountryLocator::defaultDatabaseFiles();
+    try {
+        auto locator = std::make_unique<CountryLocator>(files);
+        if (!locator->hasData()) {
+            std::clog << "talvani-server: no country database found (Debian's geoip-database, or a MaxMind DB file "
+                         "given with --geoip): every device gets the default country"
+                      << std::endl;
+        }
+        return locator;
+    } catch (const std::runtime_error& error) {
+        std::clog << "talvani-server: " << error.what() << ": every device gets the default country" << std::endl;
+        return std::make_unique<CountryLocator>(std::vector<std::string>{});
+    }
 }
 
-void plain(httplib::Response& response, int status, const std::string& body) {
-    response.status = status;
-    response.set_header("Cache-Control", "no-store");
-    response.set_content(body, "text/plain; charset=utf-8");
+HttpLimits limitsOf(const ServerOptions& options) {
+    HttpLimits limits;
+    limits.requestTimeout = std::chrono::seconds(options.requestTimeoutSeconds);
+    limits.idleTimeout = std::chrono::seconds(options.idleTimeoutSeconds);
+    limits.maxConnections = static_cast<std::size_t>(options.maxConnections);
+    return limits;
+}
+
+HttpResponse methodNotAllowed(const char* allowed) {
+    auto response = HttpResponse::plain(405, "use GET\n");
+    response.headers.emplace_back("Allow", allowed);
+    return response;
 }
 
 }  // namespace
 
 CompanionServer::CompanionServer(const ServerOptions& options)
     : options_(options),
-      locator_(geoipFiles(options)),
+      locator_(openLocator(options)),
       resolver_(options.trustedProxies),
       writer_(DatabaseOpener::open(options), options.retention, nowMs),
-      reader_(DatabaseOpener::open(options)) {
-    http_.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-    http_.set_keep_alive_max_count(1000);
-    // Headers and body leave in separate writes; without this, Nagle holds the body back
-    // for the client's delayed acknowledgement, some 40 ms per request.
-    http_.set_tcp_nodelay(true);
-    http_.set_payload_max_length(64 * 1024);
-    routes();
+      statsPage_(DatabaseOpener::open(options), options.retention, [this] { return writer_.commits(); }, nowMs),
+      privacyPage_(PrivacyPage::render(options.retention, locator_->acknowledgement())),
+      http_(limitsOf(options), [this](const HttpRequest& request, HttpServer::Reply reply) {
+          handle(request, std::move(reply));
+      }) {
+    for (const auto& line : locator_->describe()) {
+        std::clog << "talvani-server: " << line << std::endl;
+    }
+    if (options_.statsToken.empty()) {
+        std::clog << "talvani-server: /stats is shut: no token given (--stats-token-file or TALVANI_STATS_TOKEN)"
+                  << std::endl;
+    }
 }
 
-void CompanionServer::routes() {
-    http_.Get("/NewGeo/country.php",
-              [this](const httplib::Request& request, httplib::Response& response) { country(request, response); });
-    http_.Get("/apps/Books/stats.php", [this](const httplib::Request& request, httplib::Response& response) {
-        // The library answers HEAD with the GET handler; a HEAD is no page view and stores nothing.
-        if (request.method == "HEAD") {
-            response.set_header("Allow", "GET");
-            plain(response, 405, "use GET\n");
+CompanionServer::~CompanionServer() = default;
+
+void CompanionServer::handle(const HttpRequest& request, HttpServer::Reply reply) {
+    const auto path = request.path();
+    const bool get = request.method == "GET" || request.method == "HEAD";
+    if (path == "/apps/Books/stats.php") {
+        // A HEAD is no page view and stores nothing.
+        if (request.method != "GET") {
+            reply(methodNotAllowed("GET"));
             return;
         }
-        statistics(request, response);
-    });
-    http_.Get("/stats", [this](const httplib::Request&, httplib::Response& response) { statsPage(response); });
-    http_.Get("/privacy", [this](const httplib::Request&, httplib::Response& response) {
-        plain(response, 200, PrivacyPage::render(options_.retention));
-    });
-    http_.Get("/health", [this](const httplib::Request&, httplib::Response& response) { health(response); });
-    http_.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (response.body.empty()) {
-            plain(response, response.status, response.status == 404 ? "not found\n" : "error\n");
-        }
-    });
+        statistics(request, std::move(reply));
+        return;
+    }
+    if (path != "/NewGeo/country.php" && path != "/stats" && path != "/privacy" && path != "/health") {
+        reply(HttpResponse::plain(404, "not found\n"));
+        return;
+    }
+    if (!get) {
+        reply(methodNotAllowed("GET, HEAD"));
+        return;
+    }
+    if (path == "/NewGeo/country.php") {
+        reply(country(request));
+    } else if (path == "/stats") {
+        statsPage(request, std::move(reply));
+    } else if (path == "/privacy") {
+        reply(HttpResponse::plain(200, privacyPage_));
+    } else {
+        reply(health());
+    }
 }
 
-void CompanionServer::country(const httplib::Request& request, httplib::Response& response) {
+HttpResponse CompanionServer::country(const HttpRequest& request) const {
     std::vector<std::string> forwardedFor;
-    const auto [first, last] = request.headers.equal_range("X-Forwarded-For");
-    for (auto it = first; it != last; ++it) {
-        forwardedFor.push_back(it->second);
+    for (const auto& [name, value] : request.headers) {
+        if (name == "x-forwarded-for") {
+            forwardedFor.push_back(value);
+        }
     }
     std::string answer;
-    if (const auto client = resolver_.resolve(request.remote_addr, forwardedFor)) {
-        answer = locator_.countryOf(*client);
+    if (const auto client = resolver_.resolve(request.peer, forwardedFor)) {
+        answer = locator_->countryOf(*client);
     }
     // The app keeps the body as it comes apart from lower-casing, so no line end.
-    plain(response, 200, answer.empty() ? options_.defaultCountry : answer);
+    return HttpResponse::plain(200, answer.empty() ? options_.defaultCountry : answer);
 }
 
-void CompanionServer::statistics(const httplib::Request& request, httplib::Response& response) {
-    // httplib's own parameter map folds identical pairs together, so the raw query is read here.
+void CompanionServer::statistics(const HttpRequest& request, HttpServer::Reply reply) {
+    // Every pair as written: a repeated key must stay visible to be refused.
     const auto query = QueryString::parse(QueryString::ofTarget(request.target));
     if (!query) {
-        plain(response, 400, "bad request: malformed escape\n");
+        reply(HttpResponse::plain(400, "bad request: malformed escape\n"));
         return;
     }
-    const auto parsed = PageViewParser::parse(*query, nowMs());
+    auto parsed = PageViewParser::parse(*query, nowMs());
     if (const auto* rejection = std::get_if<Rejection>(&parsed)) {
-        plain(response, 400, "bad request: " + rejection->reason + "\n");
+        reply(HttpResponse::plain(400, "bad request: " + rejection->reason + "\n"));
         return;
     }
-    switch (writer_.write(std::get<PageView>(parsed))) {
-        case WriteOutcome::Stored:
-            plain(response, 200, "ok\n");
-            return;
-        case WriteOutcome::Failed:
-            plain(response, 503, "not stored, try later\n");
-            return;
-        case WriteOutcome::ShuttingDown:
-            plain(response, 503, "shutting down\n");
-            return;
-    }
+    writer_.submit(std::get<PageView>(std::move(parsed)), [reply = std::move(reply)](WriteOutcome outcome) {
+        switch (outcome) {
+            case WriteOutcome::Stored:
+                reply(HttpResponse::plain(200, "ok\n"));
+                return;
+            case WriteOutcome::Failed:
+                reply(HttpResponse::plain(503, "not stored, try later\n"));
+                return;
+            case WriteOutcome::ShuttingDown:
+                reply(HttpResponse::plain(503, "shutting down\n"));
+                return;
+        }
+    });
 }
 
-void CompanionServer::statsPage(httplib::Response& response) {
-    const auto now = nowMs();
-    StatsSummary summary;
-    try {
-        std::lock_guard lock(readerMutex_);
-        summary = PageViewTable(*reader_).summarise(now - StatsPage::kDaysShown * kDayMs);
-    } catch (const DatabaseError& error) {
-        std::clog << "talvani-server: reading statistics failed: " << error.what() << "\n";
-        plain(response, 503, "statistics unavailable\n");
-        return;
+void CompanionServer::statsPage(const HttpRequest& request, HttpServer::Reply reply) {
+    switch (StatsAccess::check(options_.statsToken, request.header("authorization"))) {
+        case StatsAccess::Verdict::Shut:
+            reply(HttpResponse::plain(403, "the statistics page is shut: the operator has set no token\n"));
+            return;
+        case StatsAccess::Verdict::Refused: {
+            auto response = HttpResponse::plain(401, "the statistics page needs its token\n");
+            response.headers.emplace_back("WWW-Authenticate", "Basic realm=\"Talvani statistics\", charset=\"UTF-8\"");
+            reply(std::move(response));
+            return;
+        }
+        case StatsAccess::Verdict::Allowed:
+            break;
     }
-    response.set_header("Cache-Control", "no-store");
-    response.set_content(StatsPage::render(summary, options_.retention, now / kDayMs), "text/html; charset=utf-8");
+    statsPage_.get([reply = std::move(reply)](std::shared_ptr<const std::string> html) {
+        if (!html) {
+            reply(HttpResponse::plain(503, "statistics unavailable\n"));
+            return;
+        }
+        HttpResponse response;
+        response.contentType = "text/html; charset=utf-8";
+        response.body = *html;
+        reply(std::move(response));
+    });
 }
 
-void CompanionServer::health(httplib::Response& response) {
-    try {
-        std::lock_guard lock(readerMutex_);
-        reader_->query("SELECT 1", {});
-    } catch (const DatabaseError&) {
-        plain(response, 503, "database unavailable\n");
-        return;
+HttpResponse CompanionServer::health() const {
+    if (!writer_.writesSucceed()) {
+        // The reason goes to the log only: it may name files and hosts.
+        return HttpResponse::plain(503, "writes fail\n");
     }
-    plain(response, 200, "ok\n");
+    return HttpResponse::plain(200, "ok\n");
 }
 
-int CompanionServer::bind() {
-    if (options_.port == 0) {
-        return http_.bind_to_any_port(options_.address);
-    }
-    return http_.bind_to_port(options_.address, options_.port) ? options_.port : -1;
-}
+int CompanionServer::bind() { return http_.bind(options_.address, options_.port); }
 
 void CompanionServer::serve() {
-    http_.listen_after_bind();
+    http_.serve();
     writer_.stop();
 }
 
 void CompanionServer::stop() { http_.stop(); }
-
-bool CompanionServer::isRunning() const { return http_.is_running(); }
 
 }  // namespace talvani::server

@@ -1,6 +1,9 @@
 #include "options/OptionParser.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -102,6 +105,51 @@ const std::map<std::string, Setter>& setters() {
              o.trustedProxies.push_back(*range);
              return std::nullopt;
          }},
+        {"--stats-token-file",
+         [](ServerOptions& o, const std::string& v) -> std::optional<std::string> {
+             std::ifstream file(v);
+             std::stringstream text;
+             if (!file || !(text << file.rdbuf())) {
+                 return "cannot read the file";
+             }
+             std::string token = text.str();
+             while (!token.empty() && (token.back() == '\n' || token.back() == '\r')) {
+                 token.pop_back();
+             }
+             // A short password is guessed by anyone who can reach the server.
+             if (token.size() < 16) {
+                 return "the token must be at least 16 characters";
+             }
+             o.statsToken = token;
+             return std::nullopt;
+         }},
+        {"--request-timeout",
+         [](ServerOptions& o, const std::string& v) -> std::optional<std::string> {
+             const auto seconds = wholeNumber(v, 1, 3600);
+             if (!seconds) {
+                 return "expected a number of seconds from 1 to 3600";
+             }
+             o.requestTimeoutSeconds = *seconds;
+             return std::nullopt;
+         }},
+        {"--idle-timeout",
+         [](ServerOptions& o, const std::string& v) -> std::optional<std::string> {
+             const auto seconds = wholeNumber(v, 1, 3600);
+             if (!seconds) {
+                 return "expected a number of seconds from 1 to 3600";
+             }
+             o.idleTimeoutSeconds = *seconds;
+             return std::nullopt;
+         }},
+        {"--max-connections",
+         [](ServerOptions& o, const std::string& v) -> std::optional<std::string> {
+             const auto count = wholeNumber(v, 1, 1'000'000);
+             if (!count) {
+                 return "expected a number from 1 to 1000000";
+             }
+             o.maxConnections = *count;
+             return std::nullopt;
+         }},
     };
     return kSetters;
 }
@@ -113,6 +161,10 @@ std::string inQuotes(const std::string& value) { return "\"" + value + "\""; }
 std::variant<ServerOptions, OptionParser::Help, OptionParser::Error> OptionParser::parse(
     const std::vector<std::string>& arguments) {
     ServerOptions options;
+    // The environment keeps the token out of the process list; the option file wins.
+    if (const char* token = std::getenv("TALVANI_STATS_TOKEN"); token != nullptr && std::string(token).size() >= 16) {
+        options.statsToken = token;
+    }
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         if (name == "--help" || name == "-h") {
@@ -156,6 +208,11 @@ std::string OptionParser::usage() {
            "                        (default /usr/share/GeoIP/GeoIP.dat and GeoIPv6.dat)\n"
            "  --trusted-proxy ADDR  believe X-Forwarded-For from this proxy address or ADDR/PREFIX;\n"
            "                        repeatable\n"
+           "  --stats-token-file FILE  the password of /stats, read from FILE (at least 16 characters;\n"
+           "                        or the environment variable TALVANI_STATS_TOKEN); without one /stats is shut\n"
+           "  --request-timeout S   seconds a client may take to send one request (default 10)\n"
+           "  --idle-timeout S      seconds a kept-alive connection may stay idle (default 5)\n"
+           "  --max-connections N   open connections at most; more are refused with 503 (default 8192)\n"
            "  --help                show this text\n";
 }
 

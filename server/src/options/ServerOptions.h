@@ -22,6 +22,11 @@ struct ServerOptions {
     Retention retention = Retention::months(13);
     std::vector<std::string> geoipFiles;  // Empty means Debian's databases, when installed.
     std::vector<AddressRange> trustedProxies;
+    // The password of the statistics page; empty keeps the page shut. Never logged.
+    std::string statsToken;
+    int requestTimeoutSeconds = 10;
+    int idleTimeoutSeconds = 5;
+    int maxConnections = 8192;
 };
 
 }  // namespace talvani::server

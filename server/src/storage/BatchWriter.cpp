@@ -1,8 +1,8 @@
 #include "storage/BatchWriter.h"
 
 #include <chrono>
-#include <iostream>
 
+#include "log/RateLimitedLog.h"
 #include "storage/PageViewTable.h"
 
 namespace talvani::server {
@@ -10,6 +10,8 @@ namespace talvani::server {
 namespace {
 // Often enough that nothing outlives its period by more than a few minutes.
 constexpr auto kPurgeInterval = std::chrono::minutes(10);
+// How stale the health answer may be while nobody writes.
+constexpr auto kProbeInterval = std::chrono::seconds(5);
 // Keeps one transaction short enough that readers of the page never wait long.
 constexpr std::size_t kMaxBatch = 2000;
 }  // namespace
@@ -22,18 +24,16 @@ BatchWriter::BatchWriter(std::unique_ptr<Database> database, Retention retention
 
 BatchWriter::~BatchWriter() { stop(); }
 
-WriteOutcome BatchWriter::write(PageView view) {
-    std::future<WriteOutcome> done;
+void BatchWriter::submit(PageView view, Done done) {
     {
         std::lock_guard lock(mutex_);
-        if (stopping_) {
-            return WriteOutcome::ShuttingDown;
+        if (!stopping_) {
+            queue_.push_back(Pending{std::move(view), std::move(done)});
+            wake_.notify_one();
+            return;
         }
-        auto& pending = queue_.emplace_back(Pending{std::move(view), {}});
-        done = pending.done.get_future();
     }
-    wake_.notify_one();
-    return done.get();
+    done(WriteOutcome::ShuttingDown);
 }
 
 void BatchWriter::stop() {
@@ -47,27 +47,80 @@ void BatchWriter::stop() {
     }
 }
 
+std::string BatchWriter::lastFailure() const {
+    std::lock_guard lock(failureMutex_);
+    return lastFailure_;
+}
+
+void BatchWriter::recordFailure(const std::string& what, const std::string& message) {
+    healthy_ = false;
+    {
+        std::lock_guard lock(failureMutex_);
+        lastFailure_ = message;
+    }
+    RateLimitedLog::shared().report("write", what + " failed: " + message);
+}
+
 void BatchWriter::purge() {
     try {
-        const auto deleted = PageViewTable(*database_).deleteOlderThan(retention_.cutoffMs(clock_()));
+        const auto deleted = PageViewTable(*database_).deleteOlderThan(retention_.cutoffMs(clock_()), clock_());
         if (deleted > 0) {
-            std::clog << "talvani-server: deleted " << deleted << " rows past the retention period ("
-                      << retention_.describe() << ")\n";
+            RateLimitedLog::shared().report("purge", "deleted " + std::to_string(deleted) +
+                                                         " rows past the retention period (" +
+                                                         retention_.describe() + ")");
         }
     } catch (const DatabaseError& error) {
-        std::clog << "talvani-server: deleting old rows failed: " << error.what() << "\n";
+        recordFailure("deleting old rows", error.what());
+    }
+}
+
+void BatchWriter::probe() {
+    try {
+        PageViewTable(*database_).probeWrite(clock_());
+        healthy_ = true;
+    } catch (const DatabaseError& error) {
+        recordFailure("a test write", error.what());
+    }
+}
+
+void BatchWriter::store(std::vector<Pending>& batch) {
+    std::vector<PageView> views;
+    views.reserve(batch.size());
+    for (const auto& pending : batch) {
+        views.push_back(pending.view);
+    }
+    auto outcome = WriteOutcome::Stored;
+    PageViewTable table(*database_);
+    try {
+        table.insert(views, &seen_);
+    } catch (const DatabaseError&) {
+        // Another server on the same database can make one attempt lose a lock; a second
+        // attempt then succeeds. The first was rolled back whole, so nothing is counted twice.
+        try {
+            table.insert(views, &seen_);
+        } catch (const DatabaseError& error) {
+            recordFailure("storing " + std::to_string(views.size()) + " rows", error.what());
+            outcome = WriteOutcome::Failed;
+        }
+    }
+    if (outcome == WriteOutcome::Stored) {
+        healthy_ = true;
+        ++commits_;
+    }
+    for (auto& pending : batch) {
+        pending.done(outcome);
     }
 }
 
 void BatchWriter::run() {
-    PageViewTable table(*database_);
     purge();
     auto nextPurge = std::chrono::steady_clock::now() + kPurgeInterval;
+    auto nextProbe = std::chrono::steady_clock::now();
     while (true) {
         std::vector<Pending> batch;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait_until(lock, nextPurge, [this] { return stopping_ || !queue_.empty(); });
+            wake_.wait_until(lock, std::min(nextPurge, nextProbe), [this] { return stopping_ || !queue_.empty(); });
             if (queue_.size() <= kMaxBatch) {
                 batch.swap(queue_);
             } else {
@@ -79,25 +132,15 @@ void BatchWriter::run() {
                 return;
             }
         }
+        const auto now = std::chrono::steady_clock::now();
         if (!batch.empty()) {
-            std::vector<PageView> views;
-            views.reserve(batch.size());
-            for (const auto& pending : batch) {
-                views.push_back(pending.view);
-            }
-            auto outcome = WriteOutcome::Stored;
-            try {
-                table.insert(views);
-            } catch (const DatabaseError& error) {
-                std::clog << "talvani-server: storing " << views.size() << " rows failed: " << error.what()
-                          << "\n";
-                outcome = WriteOutcome::Failed;
-            }
-            for (auto& pending : batch) {
-                pending.done.set_value(outcome);
-            }
+            store(batch);
+            nextProbe = now + kProbeInterval;
+        } else if (now >= nextProbe) {
+            probe();
+            nextProbe = now + kProbeInterval;
         }
-        if (std::chrono::steady_clock::now() >= nextPurge) {
+        if (now >= nextPurge) {
             purge();
             nextPurge = std::chrono::steady_clock::now() + kPurgeInterval;
         }

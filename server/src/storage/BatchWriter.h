@@ -1,51 +1,67 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "stats/PageView.h"
 #include "storage/Database.h"
 #include "storage/Retention.h"
+#include "storage/SeenSessions.h"
 
 namespace talvani::server {
 
 enum class WriteOutcome { Stored, Failed, ShuttingDown };
 
-// Owns the writing connection on a thread of its own. Requests queue their rows and wait;
-// the thread takes everything queued, stores it in one transaction and then answers them
-// all, so a request is only acknowledged once its row is committed, and under load one
-// commit serves many requests. The same thread deletes rows past the retention period.
+// Owns the writing connection on a thread of its own. Requests queue their rows with a
+// callback; the thread takes everything queued, stores it in one transaction and then calls
+// them all back, so a request is only acknowledged once its row is committed, and under load
+// one commit serves many requests. The same thread deletes rows past the retention period
+// and, when nothing has been written for a while, tries a write of its own, so that the
+// health answer always knows whether writes succeed.
 class BatchWriter {
 public:
     using Clock = std::function<std::int64_t()>;  // Unix milliseconds.
+    using Done = std::function<void(WriteOutcome)>;
 
     BatchWriter(std::unique_ptr<Database> database, Retention retention, Clock clock);
     ~BatchWriter();
     BatchWriter(const BatchWriter&) = delete;
     BatchWriter& operator=(const BatchWriter&) = delete;
 
-    // Blocks until the row is committed or has failed.
-    WriteOutcome write(PageView view);
+    // `done` runs on the writer's thread once the row is committed or has failed, or at once
+    // with ShuttingDown after stop().
+    void submit(PageView view, Done done);
 
-    // Stores what is still queued, then ends the thread. Later writes answer ShuttingDown.
+    // Stores what is still queued, then ends the thread.
     void stop();
+
+    // Whether the last write, a row or a probe, was committed; and why not.
+    bool writesSucceed() const { return healthy_.load(); }
+    std::string lastFailure() const;
+    // Counts commits, so readers can tell whether what they computed is still current.
+    std::uint64_t commits() const { return commits_.load(); }
 
 private:
     struct Pending {
         PageView view;
-        std::promise<WriteOutcome> done;
+        Done done;
     };
 
     void run();
+    void store(std::vector<Pending>& batch);
     void purge();
+    void probe();
+    void recordFailure(const std::string& what, const std::string& message);
 
     std::unique_ptr<Database> database_;
+    SeenSessions seen_;  // Only the writer's thread uses it.
     Retention retention_;
     Clock clock_;
 
@@ -53,6 +69,10 @@ private:
     std::condition_variable wake_;
     std::vector<Pending> queue_;
     bool stopping_ = false;
+    std::atomic<bool> healthy_{true};
+    std::atomic<std::uint64_t> commits_{0};
+    mutable std::mutex failureMutex_;
+    std::string lastFailure_;
     std::thread thread_;
 };
 

@@ -14,7 +14,8 @@ public:
 };
 
 // A connection to SQLite or PostgreSQL through the few operations the tables need. Values
-// always travel as bound parameters ($1, $2, ... in both dialects), never inside SQL text.
+// always travel as bound parameters, never inside SQL text: statements write them $1, $2, ...
+// and both engines bind them by that number.
 // One thread at a time uses a connection.
 class Database {
 public:

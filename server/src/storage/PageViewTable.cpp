@@ -1,6 +1,12 @@
 #include "storage/PageViewTable.h"
 
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
 
 namespace talvani::server {
 
@@ -17,23 +23,52 @@ CREATE TABLE IF NOT EXISTS page_views (
     last_page INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS page_views_arrived_at ON page_views (arrived_at);
+CREATE TABLE IF NOT EXISTS reading_seen (
+    day BIGINT NOT NULL,
+    kind TEXT NOT NULL,
+    session BIGINT NOT NULL,
+    key TEXT NOT NULL,
+    page INTEGER NOT NULL,
+    PRIMARY KEY (day, session, kind, key, page)
+);
+CREATE TABLE IF NOT EXISTS reading_tally (
+    day BIGINT NOT NULL,
+    kind TEXT NOT NULL,
+    key TEXT NOT NULL,
+    page INTEGER NOT NULL,
+    count BIGINT NOT NULL,
+    PRIMARY KEY (day, kind, key, page)
+);
+CREATE TABLE IF NOT EXISTS reading_tally_built (id INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS write_probe (id INTEGER PRIMARY KEY, at BIGINT NOT NULL);
 )sql";
 
 constexpr std::int64_t kDayMs = 86'400'000;
 
-// One number per (session, day); see StatsSummary.
-#define SESSION_KEY "(session + 1000000 * (arrived_at / 86400000))"
+// What the tallies count. A session is a session number on one day (see StatsSummary); the
+// "seen" table remembers which sessions a tally has counted already.
+constexpr const char* kViews = "views";
+constexpr const char* kBookViews = "book-views";
+constexpr const char* kSession = "session";
+constexpr const char* kFinished = "finished";
+constexpr const char* kBook = "book";
+constexpr const char* kBookFinished = "book-finished";
+constexpr const char* kPage = "page";
+constexpr const char* kLanguage = "language";
+constexpr const char* kCountry = "country";
+
+// Seen rows are only needed while rows can still arrive for their day: the arrival time is
+// this server's clock, so after the next day they are dropped.
+constexpr std::int64_t kSeenDaysKept = 2;
 
 std::int64_t number(const std::string& text) { return text.empty() ? 0 : std::stoll(text); }
 
-std::string insertStatement(std::size_t rows) {
-    std::string sql =
-        "INSERT INTO page_views (arrived_at, country, language, book, page, session, last_page) "
-        "VALUES ";
+std::string placeholders(std::size_t rows, int columns) {
+    std::string sql;
     int parameter = 1;
     for (std::size_t r = 0; r < rows; ++r) {
         sql += r == 0 ? "(" : ", (";
-        for (int c = 0; c < 7; ++c) {
+        for (int c = 0; c < columns; ++c) {
             sql += (c == 0 ? "$" : ", $") + std::to_string(parameter++);
         }
         sql += ")";
@@ -41,50 +76,215 @@ std::string insertStatement(std::size_t rows) {
     return sql;
 }
 
+struct Seen {
+    std::int64_t day;
+    std::string kind;
+    std::int64_t session;
+    std::string key;
+    std::int64_t page;
+    auto operator<=>(const Seen&) const = default;
+};
+
+struct TallyKey {
+    std::int64_t day;
+    std::string kind;
+    std::string key;
+    std::int64_t page;
+    auto operator<=>(const TallyKey&) const = default;
+};
+
+// Rows go in a fixed order, so that writers on one PostgreSQL take their locks in the same
+// order and never wait for each other in a circle. Slices come in a few sizes only, so SQLite
+// keeps each statement prepared instead of parsing a new one for every batch.
+template <typename Item, typename Bind>
+void inSlices(const std::vector<Item>& items, Bind bind) {
+    static constexpr std::array<std::size_t, 5> kSizes{256, 64, 16, 4, 1};
+    std::size_t start = 0;
+    for (const std::size_t size : kSizes) {
+        while (items.size() - start >= size) {
+            bind(items.begin() + static_cast<std::ptrdiff_t>(start), size);
+            start += size;
+        }
+    }
+}
+
 }  // namespace
 
 PageViewTable::PageViewTable(Database& database) : database_(database) {}
 
-void PageViewTable::createSchema() { database_.executeScript(kSchema); }
+void PageViewTable::createSchema() {
+    database_.executeScript(kSchema);
+    database_.executeScript("BEGIN");
+    try {
+        // Only one server of several starting at once builds the tallies; the others wait
+        // for its key here, then find it.
+        const auto claimed =
+            database_.query("INSERT INTO reading_tally_built (id) VALUES (1) ON CONFLICT DO NOTHING RETURNING id", {});
+        if (!claimed.empty()) {
+            rebuildTallies();
+        }
+    } catch (const DatabaseError&) {
+        database_.executeScript("ROLLBACK");
+        throw;
+    }
+    database_.executeScript("COMMIT");
+}
 
-void PageViewTable::insert(const std::vector<PageView>& views) {
+void PageViewTable::rebuildTallies() {
+    database_.executeScript("DELETE FROM reading_tally; DELETE FROM reading_seen;");
+    const std::string day = "arrived_at / 86400000";
+    const auto tally = [&](const char* kind, const std::string& key, const std::string& page,
+                           const std::string& counted, const char* where) {
+        database_.execute("INSERT INTO reading_tally (day, kind, key, page, count) SELECT " + day + ", '" + kind +
+                              "', " + key + ", " + page + ", " + counted + " FROM page_views" + where + " GROUP BY " +
+                              day + (key == "''" ? "" : ", " + key) + (page == "0" ? "" : ", " + page),
+                          {});
+    };
+    const std::string sessions = "COUNT(DISTINCT session)";
+    tally(kViews, "''", "0", "COUNT(*)", "");
+    tally(kBookViews, "book", "0", "COUNT(*)", "");
+    tally(kSession, "''", "0", sessions, "");
+    tally(kFinished, "''", "0", sessions, " WHERE last_page = 1");
+    tally(kBook, "book", "0", sessions, "");
+    tally(kBookFinished, "book", "0", sessions, " WHERE last_page = 1");
+    tally(kPage, "book", "page", sessions, "");
+    tally(kLanguage, "language", "0", sessions, "");
+    tally(kCountry, "country", "0", sessions, "");
+
+    // Only the days that can still get rows need to know which sessions are counted.
+    using namespace std::chrono;
+    const std::int64_t today = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() / kDayMs;
+    const std::vector<Database::Value> since{(today - kSeenDaysKept + 1) * kDayMs};
+    const auto seen = [&](const char* kind, const std::string& key, const std::string& page, const char* where) {
+        database_.execute("INSERT INTO reading_seen (day, kind, session, key, page) SELECT DISTINCT " + day + ", '" +
+                              kind + "', session, " + key + ", " + page + " FROM page_views WHERE arrived_at >= $1" +
+                              where,
+                          since);
+    };
+    seen(kSession, "''", "0", "");
+    seen(kFinished, "''", "0", " AND last_page = 1");
+    seen(kBook, "book", "0", "");
+    seen(kBookFinished, "book", "0", " AND last_page = 1");
+    seen(kPage, "book", "page", "");
+    seen(kLanguage, "language", "0", "");
+    seen(kCountry, "country", "0", "");
+}
+
+void PageViewTable::insert(const std::vector<PageView>& views, SeenSessions* known) {
     if (views.empty()) {
         return;
     }
-    const bool sliced = views.size() > kRowsPerStatement;
-    if (sliced) {
-        database_.executeScript("BEGIN");
+    std::set<Seen> candidates;
+    std::map<TallyKey, std::int64_t> tallies;
+    for (const auto& view : views) {
+        const std::int64_t day = view.arrivedAtMs / kDayMs;
+        const bool last = view.last == LastPage::Yes;
+        ++tallies[{day, kViews, "", 0}];
+        ++tallies[{day, kBookViews, view.book, 0}];
+        candidates.insert({day, kSession, view.session, "", 0});
+        candidates.insert({day, kBook, view.session, view.book, 0});
+        candidates.insert({day, kPage, view.session, view.book, view.page});
+        candidates.insert({day, kLanguage, view.session, view.language, 0});
+        candidates.insert({day, kCountry, view.session, view.country, 0});
+        if (last) {
+            candidates.insert({day, kFinished, view.session, "", 0});
+            candidates.insert({day, kBookFinished, view.session, view.book, 0});
+        }
     }
+
+    const auto keyOf = [](const Seen& seen) {
+        return seen.kind + '\t' + std::to_string(seen.session) + '\t' + seen.key + '\t' + std::to_string(seen.page);
+    };
+    std::vector<Seen> seen;
+    seen.reserve(candidates.size());
+    for (const auto& candidate : candidates) {
+        if (known == nullptr || !known->contains(candidate.day, keyOf(candidate))) {
+            seen.push_back(candidate);
+        }
+    }
+
+    database_.executeScript("BEGIN");
     try {
-        for (std::size_t start = 0; start < views.size(); start += kRowsPerStatement) {
-            const std::size_t rows = std::min(kRowsPerStatement, views.size() - start);
+        inSlices(views, [&](auto first, std::size_t rows) {
             std::vector<Database::Value> values;
             values.reserve(rows * 7);
-            for (std::size_t i = start; i < start + rows; ++i) {
-                const auto& view = views[i];
-                values.emplace_back(view.arrivedAtMs);
-                values.emplace_back(view.country);
-                values.emplace_back(view.language);
-                values.emplace_back(view.book);
-                values.emplace_back(std::int64_t{view.page});
-                values.emplace_back(std::int64_t{view.session});
-                values.emplace_back(std::int64_t{view.last == LastPage::Yes ? 1 : 0});
+            for (auto it = first; it != first + static_cast<std::ptrdiff_t>(rows); ++it) {
+                values.emplace_back(it->arrivedAtMs);
+                values.emplace_back(it->country);
+                values.emplace_back(it->language);
+                values.emplace_back(it->book);
+                values.emplace_back(std::int64_t{it->page});
+                values.emplace_back(std::int64_t{it->session});
+                values.emplace_back(std::int64_t{it->last == LastPage::Yes ? 1 : 0});
             }
-            database_.execute(insertStatement(rows), values);
-        }
+            database_.execute("INSERT INTO page_views (arrived_at, country, language, book, page, session, "
+                              "last_page) VALUES " +
+                                  placeholders(rows, 7),
+                              values);
+        });
+        // A session counts once per tally: only the seen rows that are new add to it.
+        inSlices(seen, [&](auto first, std::size_t rows) {
+            std::vector<Database::Value> values;
+            values.reserve(rows * 5);
+            for (auto it = first; it != first + static_cast<std::ptrdiff_t>(rows); ++it) {
+                values.emplace_back(it->day);
+                values.emplace_back(it->kind);
+                values.emplace_back(it->session);
+                values.emplace_back(it->key);
+                values.emplace_back(it->page);
+            }
+            for (const auto& row : database_.query("INSERT INTO reading_seen (day, kind, session, key, page) VALUES " +
+                                                       placeholders(rows, 5) +
+                                                       " ON CONFLICT DO NOTHING RETURNING day, kind, key, page",
+                                                   values)) {
+                ++tallies[{number(row[0]), row[1], row[2], number(row[3])}];
+            }
+        });
+        const std::vector<std::pair<TallyKey, std::int64_t>> counts(tallies.begin(), tallies.end());
+        inSlices(counts, [&](auto first, std::size_t rows) {
+            std::vector<Database::Value> values;
+            values.reserve(rows * 5);
+            for (auto it = first; it != first + static_cast<std::ptrdiff_t>(rows); ++it) {
+                values.emplace_back(it->first.day);
+                values.emplace_back(it->first.kind);
+                values.emplace_back(it->first.key);
+                values.emplace_back(it->first.page);
+                values.emplace_back(it->second);
+            }
+            database_.execute("INSERT INTO reading_tally (day, kind, key, page, count) VALUES " +
+                                  placeholders(rows, 5) +
+                                  " ON CONFLICT (day, kind, key, page) DO UPDATE SET count = reading_tally.count + "
+                                  "excluded.count",
+                              values);
+        });
     } catch (const DatabaseError&) {
-        if (sliced) {
+        try {
             database_.executeScript("ROLLBACK");
+        } catch (const DatabaseError&) {
+            // The connection is gone, and the transaction with it.
         }
         throw;
     }
-    if (sliced) {
-        database_.executeScript("COMMIT");
+    database_.executeScript("COMMIT");
+    // Committed, found or added: either way the database has these keys now.
+    if (known != nullptr) {
+        for (const auto& key : seen) {
+            known->add(key.day, keyOf(key));
+        }
     }
 }
 
-std::int64_t PageViewTable::deleteOlderThan(std::int64_t cutoffMs) {
+std::int64_t PageViewTable::deleteOlderThan(std::int64_t cutoffMs, std::int64_t nowMs) {
+    const std::int64_t cutoffDay = cutoffMs / kDayMs;
+    database_.execute("DELETE FROM reading_tally WHERE day < $1", {cutoffDay});
+    database_.execute("DELETE FROM reading_seen WHERE day < $1",
+                      {std::max(cutoffDay, nowMs / kDayMs - kSeenDaysKept + 1)});
     return database_.execute("DELETE FROM page_views WHERE arrived_at < $1", {cutoffMs});
+}
+
+void PageViewTable::probeWrite(std::int64_t nowMs) {
+    database_.execute(
+        "INSERT INTO write_probe (id, at) VALUES (1, $1) ON CONFLICT (id) DO UPDATE SET at = excluded.at", {nowMs});
 }
 
 std::int64_t PageViewTable::count() {
@@ -93,44 +293,60 @@ std::int64_t PageViewTable::count() {
 
 StatsSummary PageViewTable::summarise(std::int64_t sinceMs) {
     StatsSummary summary;
-    const auto totals = database_.query(
-        "SELECT COUNT(*), COUNT(DISTINCT " SESSION_KEY "), "
-        "COUNT(DISTINCT CASE WHEN last_page = 1 THEN " SESSION_KEY " END) FROM page_views",
-        {});
-    summary.views = number(totals.at(0).at(0));
-    summary.sessions = number(totals.at(0).at(1));
-    summary.finished = number(totals.at(0).at(2));
+    std::map<std::string, StatsSummary::Book> books;
+    for (const auto& row : database_.query(
+             "SELECT kind, key, page, SUM(count) FROM reading_tally GROUP BY kind, key, page", {})) {
+        const std::string& kind = row[0];
+        const std::string& key = row[1];
+        const std::int64_t count = number(row[3]);
+        if (kind == kViews) {
+            summary.views += count;
+        } else if (kind == kSession) {
+            summary.sessions += count;
+        } else if (kind == kFinished) {
+            summary.finished += count;
+        } else if (kind == kBookViews) {
+            books[key].book = key;
+            books[key].views += count;
+        } else if (kind == kBook) {
+            books[key].book = key;
+            books[key].sessions += count;
+        } else if (kind == kBookFinished) {
+            books[key].book = key;
+            books[key].finished += count;
+        } else if (kind == kPage) {
+            summary.pages.push_back({key, static_cast<int>(number(row[2])), count});
+        } else if (kind == kLanguage) {
+            summary.languages.push_back({key, count});
+        } else if (kind == kCountry) {
+            summary.countries.push_back({key, count});
+        }
+    }
+    for (auto& [name, book] : books) {
+        summary.books.push_back(book);
+    }
+    const auto bySessions = [](const auto& a, const auto& b) {
+        return std::tie(b.sessions, a.book) < std::tie(a.sessions, b.book);
+    };
+    std::sort(summary.books.begin(), summary.books.end(), bySessions);
+    std::sort(summary.pages.begin(), summary.pages.end(),
+              [](const auto& a, const auto& b) { return std::tie(a.book, a.page) < std::tie(b.book, b.page); });
+    const auto shares = [](const auto& a, const auto& b) {
+        return std::tie(b.sessions, a.key) < std::tie(a.sessions, b.key);
+    };
+    std::sort(summary.languages.begin(), summary.languages.end(), shares);
+    std::sort(summary.countries.begin(), summary.countries.end(), shares);
 
-    for (const auto& row : database_.query(
-             "SELECT book, COUNT(*), COUNT(DISTINCT " SESSION_KEY "), "
-             "COUNT(DISTINCT CASE WHEN last_page = 1 THEN " SESSION_KEY " END) "
-             "FROM page_views GROUP BY book ORDER BY 3 DESC, book",
-             {})) {
-        summary.books.push_back({row[0], number(row[1]), number(row[2]), number(row[3])});
+    std::map<std::int64_t, StatsSummary::Day> days;
+    for (const auto& row : database_.query("SELECT day, kind, SUM(count) FROM reading_tally WHERE day >= $1 AND "
+                                           "(kind = $2 OR kind = $3) GROUP BY day, kind",
+                                           {sinceMs / kDayMs, std::string(kViews), std::string(kSession)})) {
+        auto& day = days[number(row[0])];
+        day.day = number(row[0]);
+        (row[1] == kViews ? day.views : day.sessions) = number(row[2]);
     }
-    for (const auto& row : database_.query(
-             "SELECT book, page, COUNT(DISTINCT " SESSION_KEY ") FROM page_views "
-             "GROUP BY book, page ORDER BY book, page",
-             {})) {
-        summary.pages.push_back({row[0], static_cast<int>(number(row[1])), number(row[2])});
-    }
-    for (const auto& row : database_.query(
-             "SELECT language, COUNT(DISTINCT " SESSION_KEY ") FROM page_views "
-             "GROUP BY language ORDER BY 2 DESC, language",
-             {})) {
-        summary.languages.push_back({row[0], number(row[1])});
-    }
-    for (const auto& row : database_.query(
-             "SELECT country, COUNT(DISTINCT " SESSION_KEY ") FROM page_views "
-             "GROUP BY country ORDER BY 2 DESC, country",
-             {})) {
-        summary.countries.push_back({row[0], number(row[1])});
-    }
-    for (const auto& row : database_.query(
-             "SELECT arrived_at / 86400000, COUNT(*), COUNT(DISTINCT session) FROM page_views "
-             "WHERE arrived_at >= $1 GROUP BY arrived_at / 86400000 ORDER BY 1",
-             {sinceMs - sinceMs % kDayMs})) {
-        summary.days.push_back({number(row[0]), number(row[1]), number(row[2])});
+    for (const auto& [number, day] : days) {
+        summary.days.push_back(day);
     }
     return summary;
 }

@@ -5,26 +5,34 @@
 
 #include "stats/PageView.h"
 #include "storage/Database.h"
+#include "storage/SeenSessions.h"
 #include "storage/StatsSummary.h"
 
 namespace talvani::server {
 
-// The one table, with the same SQL on SQLite and PostgreSQL, so both behave alike.
+// The rows as the app sent them, and beside them the day-by-day tallies the statistics page
+// reads, kept up to date in the same transaction, so the page's cost does not grow with the
+// number of rows. The same SQL runs on SQLite and PostgreSQL, so both behave alike.
 class PageViewTable {
 public:
-    // More rows than this go into one statement per slice, inside one transaction.
-    static constexpr std::size_t kRowsPerStatement = 500;
-
     explicit PageViewTable(Database& database);
 
+    // Creates what is missing; tallies for rows stored before they existed are made once.
     void createSchema();
-    void insert(const std::vector<PageView>& views);
-    std::int64_t deleteOlderThan(std::int64_t cutoffMs);
-    // Day counts start at `sinceMs`; the other figures cover every kept row.
+    // `known`, when given, spares asking the database about sessions counted already, and
+    // learns the ones this insert counted.
+    void insert(const std::vector<PageView>& views, SeenSessions* known = nullptr);
+    // Deletes rows, and the tallies of whole days, before the cutoff; returns the rows deleted.
+    std::int64_t deleteOlderThan(std::int64_t cutoffMs, std::int64_t nowMs);
+    // Day counts start at `sinceMs`; the other figures cover every kept day.
     StatsSummary summarise(std::int64_t sinceMs);
     std::int64_t count();
+    // A write that changes nothing the page shows; throws DatabaseError when writes fail.
+    void probeWrite(std::int64_t nowMs);
 
 private:
+    void rebuildTallies();
+
     Database& database_;
 };
 

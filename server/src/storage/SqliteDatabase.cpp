@@ -7,6 +7,44 @@ namespace talvani::server {
 namespace {
 // Batches of different sizes give different statements; keep only a handful prepared.
 constexpr std::size_t kStatementCacheLimit = 32;
+
+// SQLite reads "$1" as a name and numbers names in order of appearance, so "SELECT $2, $1"
+// would bind the other way round from PostgreSQL; "?1" is bound by its number, as there.
+// Numbers that run 1, 2, 3, ... are written "?", which means the same and is much quicker for
+// SQLite to prepare in a statement of thousands of values.
+std::string numberedByPosition(const std::string& sql) {
+    std::string out;
+    out.reserve(sql.size());
+    std::string numbered;
+    numbered.reserve(sql.size());
+    bool inOrder = true;
+    long expected = 1;
+    char quote = 0;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (quote != 0) {
+            if (c == quote) {
+                quote = 0;
+            }
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '$' && i + 1 < sql.size() && sql[i + 1] >= '0' && sql[i + 1] <= '9') {
+            std::size_t end = i + 1;
+            while (end < sql.size() && sql[end] >= '0' && sql[end] <= '9') {
+                ++end;
+            }
+            const std::string digits = sql.substr(i + 1, end - i - 1);
+            inOrder = inOrder && std::stol(digits) == expected++;
+            out += '?';
+            numbered += '?' + digits;
+            i = end - 1;
+            continue;
+        }
+        out += c;
+        numbered += c;
+    }
+    return inOrder ? out : numbered;
+}
 }
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
@@ -20,6 +58,11 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
     // In WAL mode NORMAL keeps every commit through a crash of this process; only a crash of
     // the machine itself can lose the last batches. FULL's fsync per batch cost a 30x worse p99.
     executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    // A statement that may stop half-way (an upsert, a RETURNING) keeps a journal of its own;
+    // in a file that costs an open, writes and a close per statement.
+    executeScript("PRAGMA temp_store=MEMORY; PRAGMA cache_size=-32768;");
+    // Each checkpoint syncs the file; fewer and larger ones keep commits quick.
+    executeScript("PRAGMA wal_autocheckpoint=8000;");
 }
 
 SqliteDatabase::~SqliteDatabase() {
@@ -46,7 +89,8 @@ sqlite3_stmt* SqliteDatabase::prepare(const std::string& sql, const std::vector<
             }
             statements_.clear();
         }
-        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
+        const std::string numbered = numberedByPosition(sql);
+        if (sqlite3_prepare_v2(db_, numbered.c_str(), static_cast<int>(numbered.size()), &statement, nullptr) !=
             SQLITE_OK) {
             fail("prepare");
         }

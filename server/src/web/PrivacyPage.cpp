@@ -2,7 +2,7 @@
 
 namespace talvani::server {
 
-std::string PrivacyPage::render(const Retention& retention) {
+std::string PrivacyPage::render(const Retention& retention, const std::string& countryDataCredit) {
     return "Talvani reading statistics: what this server keeps\n"
            "\n"
            "The Talvani picture-book app is used by small children, so this server keeps as little as it can.\n"
@@ -24,7 +24,8 @@ std::string PrivacyPage::render(const Retention& retention) {
            " and then deleted automatically.\n"
            "\n"
            "The stored figures are only shown in totals (per book, page, language, country and day) to the\n"
-           "people who make the books, so that they can see which stories children read and where they stop.\n";
+           "people who make the books, so that they can see which stories children read and where they stop.\n" +
+           (countryDataCredit.empty() ? std::string() : "\nCountry data\n\n" + countryDataCredit);
 }
 
 }  // namespace talvani::server

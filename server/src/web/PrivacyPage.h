@@ -8,7 +8,8 @@ namespace talvani::server {
 
 class PrivacyPage {
 public:
-    static std::string render(const Retention& retention);
+    // `countryDataCredit` is the acknowledgement the country database's licence asks for.
+    static std::string render(const Retention& retention, const std::string& countryDataCredit);
 };
 
 }  // namespace talvani::server

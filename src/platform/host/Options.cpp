@@ -77,7 +77,12 @@ std::optional<std::vector<ScriptAction>> parseScript(std::string const& text, st
             return fail("bad time \"" + ms + "\"");
         ScriptAction action;
         action.at = *at;
-        if (verb == "press" || verb == "move" || verb == "release") {
+        if (verb == "press-on" || verb == "release-on") {
+            words >> action.target;
+            if (action.target.empty())
+                return fail(verb + " needs a name");
+            action.kind = verb == "press-on" ? ScriptAction::Kind::Press : ScriptAction::Kind::Release;
+        } else if (verb == "press" || verb == "move" || verb == "release") {
             std::string xs, ys;
             words >> xs >> ys;
             auto x = number(xs);
@@ -89,6 +94,11 @@ std::optional<std::vector<ScriptAction>> parseScript(std::string const& text, st
                                           : ScriptAction::Kind::Release;
             action.x = *x;
             action.y = *y;
+        } else if (verb == "screenshot-on") {
+            words >> action.target >> action.file;
+            if (action.file.empty())
+                return fail("screenshot-on needs a name and a file");
+            action.kind = ScriptAction::Kind::Screenshot;
         } else if (verb == "screenshot") {
             words >> action.file;
             if (action.file.empty())
@@ -211,7 +221,9 @@ std::string optionsHelp(std::string const& program)
         "  --headless             no window: render offscreen, silent audio\n"
         "  --script FILE          timed actions, one a line: MS press X Y | MS move X Y | MS release X Y |\n"
         "                         MS screenshot FILE.png | MS background | MS foreground | MS quit |\n"
-        "                         MS wait TEXT (hold the script until a log line starts with TEXT)\n"
+        "                         MS wait TEXT (hold the script until a log line starts with TEXT) |\n"
+        "                         MS press-on NAME | MS release-on NAME (the middle of the shown object NAME) |\n"
+        "                         MS screenshot-on NAME FILE.png (hold the script until NAME is shown)\n"
         "  --quit-after MS        end the program after MS milliseconds\n"
         "  --log FILE             also write the debug log to FILE\n"
         "  --help                 this text\n";

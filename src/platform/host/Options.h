@@ -15,6 +15,9 @@ struct ScriptAction {
     std::string file;
     // Wait: the start of the log line to wait for.
     std::string text;
+    // When set, a press or release goes to the middle of the topmost shown object of that name,
+    // and a screenshot holds the script until such an object is shown.
+    std::string target;
 };
 
 // The command line of both programs.

@@ -1,6 +1,46 @@
 #include "platform/host/ScriptRunner.h"
 
+#include "platform/Log.h"
+#include "platform/Stage.h"
+
 namespace platform {
+
+namespace {
+
+// The topmost shown object of that name: the last one met in drawing order.
+DisplayObject const* findShown(Container const& parent, std::string const& name)
+{
+    DisplayObject const* found = nullptr;
+    for (auto const& child : parent.children()) {
+        if (!child->visible())
+            continue;
+        if (child->name() == name)
+            found = child.get();
+        if (auto container = dynamic_cast<Container const*>(child.get()))
+            if (auto inner = findShown(*container, name))
+                found = inner;
+    }
+    return found;
+}
+
+}
+
+Point ScriptRunner::touchPoint(ScriptAction const& a)
+{
+    if (a.target.empty())
+        return { a.x, a.y };
+    auto target = findShown(m_runtime->stage(), a.target);
+    if (!target) {
+        if (a.kind != ScriptAction::Kind::Release)
+            log("Script: nothing shown is called " + a.target);
+        return m_lastPress;
+    }
+    Rect const b = target->boundsOnStage();
+    Point const p { b.x + b.width / 2, b.y + b.height / 2 };
+    if (a.kind == ScriptAction::Kind::Press)
+        m_lastPress = p;
+    return p;
+}
 
 ScriptRunner::ScriptRunner(std::vector<ScriptAction> script, std::function<void(std::string const&)> screenshot)
     : m_script(std::move(script))
@@ -51,21 +91,27 @@ ScriptRunner::Step ScriptRunner::step()
     auto const& a = m_script[m_next];
     if (a.kind == ScriptAction::Kind::Wait && !waitSatisfied(a.text))
         return Step::Continue;
+    if (a.kind == ScriptAction::Kind::Screenshot && !a.target.empty() && !findShown(m_runtime->stage(), a.target))
+        return Step::Continue;
     ++m_next;
     m_shift += now - due;
     switch (a.kind) {
-    case ScriptAction::Kind::Press:
-        m_runtime->touchDown(a.x, a.y);
+    case ScriptAction::Kind::Press: {
+        Point const p = touchPoint(a);
+        m_runtime->touchDown(p.x, p.y);
         m_awaitingFrame = true;
         break;
+    }
     case ScriptAction::Kind::Move:
         m_runtime->touchMove(a.x, a.y);
         m_awaitingFrame = true;
         break;
-    case ScriptAction::Kind::Release:
-        m_runtime->touchUp(a.x, a.y);
+    case ScriptAction::Kind::Release: {
+        Point const p = touchPoint(a);
+        m_runtime->touchUp(p.x, p.y);
         m_awaitingFrame = true;
         break;
+    }
     case ScriptAction::Kind::Screenshot:
         if (m_screenshot)
             m_screenshot(a.file);

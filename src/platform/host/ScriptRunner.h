@@ -16,7 +16,8 @@ namespace platform {
 // before the next action, so a gesture reaches the screens frame by frame. An action that runs
 // late (a screenshot stalled the loop, or the machine is busy) moves every later action by the
 // same amount, so the gaps between actions never shrink: a drag keeps its holds, a tap its length.
-// A wait holds the script until the log shows the line it names, and moves later actions likewise.
+// A wait holds the script until the log shows the line it names, and moves later actions likewise;
+// a screenshot of a named object holds it until that object is shown.
 class ScriptRunner {
 public:
     enum class Step { Continue, Quit };
@@ -47,6 +48,10 @@ private:
     std::mutex m_linesMutex;
     std::deque<std::string> m_lines;
     bool waitSatisfied(std::string const& start);
+    // Where a press or release goes: its own place, or the middle of the object it names.
+    Point touchPoint(ScriptAction const& a);
+    // Where the last press went; a release whose button hid itself on the press lifts there.
+    Point m_lastPress { -1, -1 };
     Subscription m_frames;
 };
 

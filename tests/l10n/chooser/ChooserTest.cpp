@@ -1,4 +1,5 @@
 #include "l10n/ClassLanguageChoose.h"
+#include "platform/PhysicalSize.h"
 #include "platform/TextBox.h"
 #include "shell/CustomEvent.h"
 #include "shell/GlobalVarContainer.h"
@@ -77,12 +78,16 @@ TEST(Chooser, CandidatesFromDeviceCountryAndFillUp)
             EXPECT_EQ(button->name(), "ButLang_" + std::to_string(i));
             EXPECT_EQ(button->currentFrame(), c.shown[i] == "en" ? 1 : 2) << c.what << " " << c.shown[i];
         }
-        // The column is centred: n buttons of 0.07 H with gaps of 0.03 H.
+        // The column is centred: n buttons of 0.07 H with gaps of 0.03 H, but a button is never
+        // lower than a fingertip (9 mm at 160 DPI is 56.7 px, a little more than 0.07 H here).
         double n = static_cast<double>(c.shown.size());
+        double const b = std::max(0.07 * 800, platform::PhysicalSize(160).touchTarget());
         auto first = o.chooser->Buttons.front()->boundsInParent();
         auto last = o.chooser->Buttons.back()->boundsInParent();
-        EXPECT_NEAR(first.height, 0.07 * 800, 0.01);
-        EXPECT_NEAR(last.bottom() - first.y, n * 0.07 * 800 + (n - 1) * 0.03 * 800, 0.01) << c.what;
+        EXPECT_NEAR(first.height, b, 0.01);
+        // A column that would come closer than 2 mm to the edges closes its gaps instead.
+        double const room = 800 - 2 * platform::PhysicalSize(160).edgeMargin();
+        EXPECT_NEAR(last.bottom() - first.y, std::min(n * b + (n - 1) * 0.03 * 800, room), 0.01) << c.what;
         EXPECT_NEAR((first.y + last.bottom()) / 2, 400, 0.01);
         EXPECT_EQ(o.closed, 0);
     }

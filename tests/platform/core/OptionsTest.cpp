@@ -56,7 +56,19 @@ TEST(Options, Scripts)
     EXPECT_EQ((*s)[1].kind, ScriptAction::Kind::Move);
     EXPECT_DOUBLE_EQ((*s)[1].x, 30.5);
     EXPECT_EQ((*s)[3].file, "/tmp/a.png");
-    for (char const* bad : { "soon press 1 2", "10 press 1", "10 jump", "10 screenshot", "-5 quit", "10 wait  " }) {
+    // Actions aimed at a named object keep the name; their place is found when they run.
+    auto named = parseScript("10 press-on ButLang_0\n20 release-on ButLang_0\n30 screenshot-on Page1 /tmp/b.png\n", error);
+    ASSERT_TRUE(named) << error;
+    ASSERT_EQ(named->size(), 3u);
+    EXPECT_EQ((*named)[0].kind, ScriptAction::Kind::Press);
+    EXPECT_EQ((*named)[1].kind, ScriptAction::Kind::Release);
+    EXPECT_EQ((*named)[1].target, "ButLang_0");
+    EXPECT_EQ((*named)[2].kind, ScriptAction::Kind::Screenshot);
+    EXPECT_EQ((*named)[2].target, "Page1");
+    EXPECT_EQ((*named)[2].file, "/tmp/b.png");
+    EXPECT_TRUE((*s)[0].target.empty());
+    for (char const* bad : { "soon press 1 2", "10 press 1", "10 jump", "10 screenshot", "-5 quit", "10 wait  ", "10 press-on",
+             "10 screenshot-on Page1" }) {
         EXPECT_FALSE(parseScript(bad, error)) << bad;
         EXPECT_EQ(error.rfind("--script:", 0), 0u);
     }

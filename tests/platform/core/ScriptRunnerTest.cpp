@@ -226,3 +226,32 @@ TEST(ScriptRunner, AWaitHoldsTheScriptUntilItsLineIsLogged)
         EXPECT_EQ(loop.timesOf("press")[0], c.pressAt) << c.what;
     }
 }
+
+// Named actions go to the middle of the shown object, found when they run: a press on the pad,
+// which hides itself as the reader's last arrow does, and a release that lifts where the press
+// went; a screenshot of a named object waits until it is shown.
+TEST(ScriptRunner, NamedActionsFindTheShownObjectWhenTheyRun)
+{
+    using K = ScriptAction::Kind;
+    auto named = [](ScriptAction a, char const* target) {
+        a.target = target;
+        return a;
+    };
+    ScriptLoop loop({ named(touch(10, K::Press, 0), "Pad"), named(touch(20, K::Release, 0), "Pad"), named(shot(30), "Later") }, 0);
+    DisplayObject* pad = loop.t.stage().childAt(0).get();
+    pad->setName("Pad");
+    pad->setPosition(200, 0);
+    loop.subs.push_back(pad->onPress.subscribe([pad](TouchEvent const&) { pad->setVisible(false); }));
+    auto later = std::make_shared<Shape>();
+    later->setName("Later");
+    later->setVisible(false);
+    loop.t.stage().addChild(later);
+    Timer show = loop.t.rt().setTimeout(500, [&] { later->setVisible(true); });
+    loop.run(1);
+
+    ASSERT_EQ(loop.timesOf("press").size(), 1u);
+    EXPECT_DOUBLE_EQ(loop.t.stage().mouseX(), 700) << "the release lifts where the press went down";
+    EXPECT_DOUBLE_EQ(loop.t.stage().mouseY(), 50);
+    ASSERT_EQ(loop.timesOf("screenshot").size(), 1u);
+    EXPECT_GE(loop.timesOf("screenshot")[0], 500);
+}

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "storage/DatabaseOpener.h"
@@ -87,11 +88,23 @@ TestStorage::TestStorage(Backend backend) : backend_(backend) {
     }
 }
 
+const std::string& TestStorage::statsToken() {
+    static const std::string kToken = "test-token-of-the-statistics-page";
+    return kToken;
+}
+
 std::vector<std::string> TestStorage::serverArguments() const {
-    if (backend_ == Backend::Postgres) {
-        return {"--database", connection_};
+    const auto tokenFile = dir_.path() / "stats-token";
+    if (!std::filesystem::exists(tokenFile)) {
+        std::ofstream(tokenFile) << statsToken() << "\n";
     }
-    return {"--data-dir", (dir_.path() / "data").string()};
+    std::vector<std::string> arguments{"--stats-token-file", tokenFile.string()};
+    if (backend_ == Backend::Postgres) {
+        arguments.insert(arguments.end(), {"--database", connection_});
+    } else {
+        arguments.insert(arguments.end(), {"--data-dir", (dir_.path() / "data").string()});
+    }
+    return arguments;
 }
 
 std::unique_ptr<Database> TestStorage::connect() const {

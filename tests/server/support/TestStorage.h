@@ -19,8 +19,10 @@ class TestStorage {
 public:
     explicit TestStorage(Backend backend);
 
-    // The options that point the server at this storage.
+    // The options that point the server at this storage, with the statistics token.
     std::vector<std::string> serverArguments() const;
+    // The token the server is given; sent as "Authorization: Bearer ...".
+    static const std::string& statsToken();
     // A direct connection, for looking at what the server stored.
     std::unique_ptr<Database> connect() const;
 
