@@ -2,6 +2,7 @@
 
 #include "platform/Clip.h"
 #include "platform/Log.h"
+#include "platform/speech/SilentSpeech.h"
 
 #include <atomic>
 #include <chrono>
@@ -58,6 +59,7 @@ public:
         return *g;
     }
     void setMasterVolume(double) override { }
+    void setDucking(Ducking) override { }
 
 private:
     std::map<std::string, std::unique_ptr<NoSoundGroup>> m_groups;
@@ -99,6 +101,8 @@ Runtime::Runtime(Services services)
         m_services.jpeg = std::make_shared<NoJpeg>();
     if (!m_services.sound)
         m_services.sound = std::make_shared<NoSound>();
+    if (!m_services.speech)
+        m_services.speech = std::make_shared<SilentSpeech>();
     if (!m_services.random) {
         auto engine = std::make_shared<std::mt19937>(std::random_device {}());
         m_services.random = [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); };

@@ -8,6 +8,7 @@
 #include "platform/JpegDecoder.h"
 #include "platform/Signal.h"
 #include "platform/SoundManager.h"
+#include "platform/Speech.h"
 #include "platform/Stage.h"
 #include "platform/Timer.h"
 
@@ -28,6 +29,7 @@ struct Services {
     std::shared_ptr<HttpClient> http;
     std::shared_ptr<JpegDecoder> jpeg;
     std::shared_ptr<SoundManager> sound;
+    std::shared_ptr<Speech> speech;
     std::function<void(std::string const&)> openUrl;
     // Plain uniform random value in [0, 1).
     std::function<double()> random;
@@ -58,6 +60,7 @@ public:
     HttpClient& http() { return *m_services.http; }
     JpegDecoder& jpeg() { return *m_services.jpeg; }
     SoundManager& sound() { return *m_services.sound; }
+    Speech& speech() { return *m_services.speech; }
     ArtLibrary& art() { return m_art; }
     Services& services() { return m_services; }
     void openUrl(std::string const& url);

@@ -24,12 +24,19 @@ public:
     virtual void resumeAll() = 0;
 };
 
+// Music steps back while speech is heard.
+enum class Ducking { Off, UnderSpeech };
+
 class SoundManager {
 public:
+    // Music plays at this share of its volume under speech.
+    static constexpr double DuckedShare = 1.0 / 3.0;
+
     virtual ~SoundManager() = default;
     // The same group for the same name; created on first request.
     virtual SoundGroup& group(std::string const& name) = 0;
     virtual void setMasterVolume(double volume) = 0;
+    virtual void setDucking(Ducking ducking) = 0;
 };
 
 }

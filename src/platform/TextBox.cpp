@@ -24,6 +24,8 @@ void TextBox::setText(std::string plain)
         return;
     m_text = text::HtmlParser::plain(plain);
     m_plain = std::move(plain);
+    // A highlight counts in the old text's characters.
+    m_highlight.reset();
     m_styles.clear();
     m_format = m_defaultFormat;
     shapingChanged();
@@ -37,6 +39,7 @@ void TextBox::setHtmlText(std::string const& html)
     m_text = std::move(parsed.text);
     m_styles = std::move(parsed.runs);
     m_plain = text::HtmlParser::toUtf8(m_text);
+    m_highlight.reset();
     m_format = m_defaultFormat;
     shapingChanged();
 }
@@ -161,11 +164,30 @@ text::Layout const& TextBox::layout() const
     return *m_layout;
 }
 
+void TextBox::setHighlight(std::optional<Highlight> highlight)
+{
+    if (highlight == m_highlight)
+        return;
+    m_highlight = highlight;
+    changed();
+}
+
+std::vector<Rect> TextBox::highlightBoxes() const
+{
+    if (!m_highlight)
+        return {};
+    return layout().boxesOf(m_highlight->start, m_highlight->end);
+}
+
 ImagePtr TextBox::rasterize(double pixelsPerUnit) const
 {
     if (m_raster && m_rasterRevision == m_revision && m_rasterScale == pixelsPerUnit)
         return m_raster;
-    m_raster = text::Rasterizer::draw(layout(), m_boxWidth, m_boxHeight, m_format.color, m_antiAlias, pixelsPerUnit);
+    std::optional<text::Rasterizer::Highlight> lit;
+    if (m_highlight)
+        lit = text::Rasterizer::Highlight { m_highlight->start, m_highlight->end };
+    m_raster = text::Rasterizer::draw(layout(), m_boxWidth, m_boxHeight, m_format.color, m_antiAlias, pixelsPerUnit,
+        lit ? &*lit : nullptr);
     m_rasterRevision = m_revision;
     m_rasterScale = pixelsPerUnit;
     return m_raster;

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -74,6 +76,18 @@ public:
     // In a right-to-left box, Left and Right alignment mean the start and the end of the line, so a
     // start-aligned box drawn for left-to-right text lines up on the right for Hebrew and Arabic.
 
+    // Lights up the characters [start, end) of the text (UTF-16 offsets) without moving anything,
+    // as a reading voice reaches them; nullopt puts the text back as it was.
+    struct Highlight {
+        size_t start = 0;
+        size_t end = 0;
+        bool operator==(Highlight const&) const = default;
+    };
+    std::optional<Highlight> const& highlight() const { return m_highlight; }
+    void setHighlight(std::optional<Highlight> highlight);
+    // Where the lit characters are drawn, one box a line, in box units.
+    std::vector<Rect> highlightBoxes() const;
+
     // Height of the laid-out text in box units, without the margins; 0 for an empty text.
     double textHeight() const;
 
@@ -106,6 +120,7 @@ private:
     TextDirection m_direction = TextDirection::LeftToRight;
     bool m_embedFonts = true;
     AntiAlias m_antiAlias = AntiAlias::Normal;
+    std::optional<Highlight> m_highlight;
     uint64_t m_revision = 1;
     mutable std::unique_ptr<text::Layout> m_layout;
     mutable bool m_layoutDirty = true;

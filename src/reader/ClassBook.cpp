@@ -201,6 +201,12 @@ void ClassBook::CreateBookInterface()
     place(ButPlus, "ClassButPlus", m_layout.larger, &ClassBook::ButPlus_mouseDown);
     ButBookLeft->setVisible(false);
     ButBookRight->setVisible(MaxPages > 1);
+    // Read to me stands beside the back button, one gap to its right.
+    auto const& back = m_layout.back;
+    platform::Rect const toggle { back.x + back.width + G::ButtonGap, back.y, back.width, back.height };
+    m_readAloud = std::make_unique<ReadAloud>(*BookInterface, toggle, [this] { ButBookRight_mouseDown(); });
+    // Every press on the reader reaches the book on its way up.
+    m_presses.push_back(onPress.subscribe([this](platform::TouchEvent const&) { m_readAloud->Pressed(); }));
 
     BookContainer->addChild(BookInterface);
 }
@@ -216,12 +222,16 @@ void ClassBook::LoadText()
         m_textPage = CurrentPage;
     int const layout = CurrentLayout();
     GrowToFit(*line, GetStringFromLang("Line" + std::to_string(m_textPage)), SavedMaxSize, layout, FitOwner::Book);
+    if (m_readAloud)
+        m_readAloud->TextRefitted(line.get());
 }
 
 void ClassBook::LoadImage()
 {
     if (!BookContainer)
         return;
+    if (m_readAloud)
+        m_readAloud->PageLeft();
     m_swipe.cancel();
     if (LoadedImages.contains(CurrentPage)) {
         m_textPage = CurrentPage;
@@ -340,8 +350,23 @@ void ClassBook::ShowLoadedImage()
     StretchPicture();
     StayedOnPage = false;
     Stayed_Timeout = rt().setTimeout(StayMs, [this] { SetStayOnPage(); });
+    // Whole-program tests turn the pages as fast as the pictures come.
+    platform::log("Page " + std::to_string(CurrentPage) + " shown");
     PreloadNeighbours();
     UpdateNeighbours();
+    if (m_readAloud) {
+        auto line = BookText ? BookText->child<platform::TextBox>("line") : nullptr;
+        m_readAloud->PageShown({ CurrentPage, CurrentPage >= MaxPages, ShownLanguage(), line.get() });
+    }
+}
+
+std::string ClassBook::ShownLanguage() const
+{
+    auto table = LangCode_To_TextBoxDic.find(G::Language);
+    if (table == LangCode_To_TextBoxDic.end())
+        return "en";
+    auto line = table->second.find("Line" + std::to_string(CurrentPage));
+    return line == table->second.end() || line->second.empty() ? "en" : G::Language;
 }
 
 double ClassBook::PageCrop(int page, std::vector<double> const& crops) const
@@ -380,6 +405,7 @@ void ClassBook::StretchPicture()
 void ClassBook::SetStayOnPage()
 {
     StayedOnPage = true;
+    platform::log("Page " + std::to_string(CurrentPage) + " stayed");
     platform::log("Stayed on page " + std::to_string(CurrentPage) + " of " + std::to_string(MaxPages));
     BookStats::Query q;
     q.country = G::Country;
@@ -404,6 +430,8 @@ void ClassBook::ButBookBack_mouseDown()
         CustomEvent::Broadcast(CustomEvent::OPEN_RATING);
         G::ShowedRating = true;
     }
+    if (m_readAloud)
+        m_readAloud->PageLeft();
     Stayed_Timeout.cancel();
     setVisible(false);
 }

@@ -5,6 +5,7 @@
 #include "platform/Image.h"
 #include "platform/Signal.h"
 #include "platform/Timer.h"
+#include "reader/ReadAloud.h"
 #include "reader/ReaderLayout.h"
 #include "reader/NeighbourPages.h"
 #include "reader/PagePreloader.h"
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,6 +61,11 @@ public:
 
     // The layout shown (1 = largest text … 6 = smallest); 0 before the screen is built.
     int CurrentLayout() const;
+    // The language of the current page's text as shown: the book's table of the current
+    // language, or the English one it falls back to.
+    std::string ShownLanguage() const;
+    ReadAloud* readAloud() const { return m_readAloud.get(); }
+
     // Where the panel, the text and the buttons go for the step shown.
     ReaderLayout const& Layout() const { return m_layout; }
     // Whether a decode for that page is under way.
@@ -134,6 +141,7 @@ private:
     int m_textPage = 0;
     ReadingDirection m_swipeDirection = ReadingDirection::LeftToRight;
     std::vector<platform::Subscription> m_presses;
+    std::unique_ptr<ReadAloud> m_readAloud;
 };
 
 }

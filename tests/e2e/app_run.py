@@ -24,7 +24,9 @@ class AppRun:
         self.returncode = None
         self.stderr = ""
 
-    def run(self, script, record_audio=False):
+    def run(self, script, record_audio=False, window=False):
+        """window: a real window under Xvfb instead of the headless offscreen one, so the
+        program uses its desktop services (the espeak-ng voice among them)."""
         script_path = os.path.join(self.work_dir, f"{self.name}-script.txt")
         with open(script_path, "w") as f:
             f.write(script.text())
@@ -44,6 +46,11 @@ class AppRun:
                    "--lang", self.languages, "--storage", self.storage,
                    "--main-domain", self.server.url, "--stats-url", self.server.url + "/apps/Books/stats.php",
                    "--script", script_path, "--log", self.log_path]
+        if window:
+            command.remove("--headless")
+            env.pop("SDL_VIDEODRIVER", None)
+            screen = f"-screen 0 {self.size[0]}x{self.size[1]}x24"
+            command = ["xvfb-run", "-a", "-s", screen] + command
         with tempfile.TemporaryFile() as err:
             self.wall_ms = (int(time.time() * 1000), None)
             started = time.monotonic()

@@ -47,9 +47,9 @@ class E2eCase(unittest.TestCase):
     def script(self):
         return TapScript(self.out_dir)
 
-    def start(self, name, languages, script, server, record_audio=False):
+    def start(self, name, languages, script, server, record_audio=False, window=False):
         run = AppRun(self.app_dir, self.out_dir, name, self.Size, self.Dpi, languages, self.storage, server)
-        run.run(script, record_audio)
+        run.run(script, record_audio, window)
         self.assertEqual(run.returncode, 0, f"{name}: the program failed:\n{run.stderr[-3000:]}")
         return run
 

@@ -58,6 +58,17 @@ class Layout:
     def back(self):
         return self.button / 2, self.button / 2
 
+    # Grown-ups' gate: the panel fits the stage with a margin, its keys at most 15 mm, centred.
+    def gate_key(self, digit):
+        panel = "ClassParentGateGraphicsTall" if self.height > self.width else "ClassParentGateGraphics"
+        pw, ph = self.art.size(panel)
+        kw, kh = self.art.size("GateKey")
+        fit = min(self.width * 0.92 / pw, self.height * 0.92 / ph)
+        scale = min(fit, 15 * self.dpi / 25.4 / min(kw, kh))
+        kx, ky = self.art.place(panel, f"Key{digit}")
+        return (self.width / 2 + (kx + kw / 2 - pw / 2) * scale,
+                self.height / 2 + (ky + kh / 2 - ph / 2) * scale)
+
     # Rating prompt: the panel is 70 % of the stage high, centred.
     def rating_button(self, name):
         panel = "ClassRatingFormGraphics"

@@ -9,6 +9,7 @@
 #include "platform/net/CurlHttpClient.h"
 #if __has_include("platform/sound/MixerSoundManager.h")
 #include "platform/sound/MixerSoundManager.h"
+#include "platform/speech/EspeakSpeech.h"
 #define TALVANI_HAS_MIXER 1
 #endif
 
@@ -196,6 +197,9 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
     m_runtime = std::make_unique<Runtime>(std::move(s));
 #ifdef TALVANI_HAS_MIXER
     m_runtime->services().sound = std::make_shared<MixerSoundManager>();
+    // Headless runs keep the silent speech, whose timing does not depend on an audio device.
+    if (!m_options.headless)
+        m_runtime->services().speech = std::make_shared<EspeakSpeech>();
 #endif
     m_runtime->art().loadInstalled(m_runtime->files());
     // The window has its real size now.

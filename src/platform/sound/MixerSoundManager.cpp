@@ -48,8 +48,22 @@ SoundGroup& MixerSoundManager::group(std::string const& name)
 
 void MixerSoundManager::setMasterVolume(double volume)
 {
+    m_masterVolume = volume;
+    applyVolume();
+}
+
+void MixerSoundManager::setDucking(Ducking ducking)
+{
+    if (ducking == m_ducking)
+        return;
+    m_ducking = ducking;
+    applyVolume();
+}
+
+void MixerSoundManager::applyVolume()
+{
     if (m_channel)
-        m_channel->setVolume(volume);
+        m_channel->setVolume(m_masterVolume * (m_ducking == Ducking::UnderSpeech ? DuckedShare : 1.0));
 }
 
 }

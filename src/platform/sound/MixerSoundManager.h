@@ -25,11 +25,16 @@ public:
 
     SoundGroup& group(std::string const& name) override;
     void setMasterVolume(double volume) override;
+    void setDucking(Ducking ducking) override;
 
     AudioDevice device() const { return m_device; }
 
 private:
+    void applyVolume();
+
     AudioDevice m_device = AudioDevice::Missing;
+    double m_masterVolume = 1;
+    Ducking m_ducking = Ducking::Off;
     std::shared_ptr<MixerLoader> m_loader;
     std::shared_ptr<MixerMusicChannel> m_channel;
     std::map<std::string, std::shared_ptr<MixerSoundGroup>> m_groups;

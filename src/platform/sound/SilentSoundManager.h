@@ -28,6 +28,8 @@ class SilentSoundManager final : public SoundManager {
 public:
     SoundGroup& group(std::string const& name) override;
     void setMasterVolume(double volume) override { m_masterVolume = volume; }
+    void setDucking(Ducking ducking) override { m_ducking = ducking; }
+    Ducking ducking() const { return m_ducking; }
 
     // A file (path relative to the install directory) that loads after `loadMs` and plays for
     // `lengthMs`.
@@ -52,6 +54,7 @@ private:
 
     std::map<std::string, SilentFile> m_files;
     double m_unknownDelay = 0;
+    Ducking m_ducking = Ducking::Off;
     double m_masterVolume = 1;
     std::vector<std::string> m_loadRequests;
     SilentChannel m_channel;

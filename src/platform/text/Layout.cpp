@@ -278,4 +278,38 @@ Rect Layout::inkBounds() const
     return { left, top, right - left, bottom - top };
 }
 
+std::vector<Rect> Layout::boxesOf(size_t start, size_t end) const
+{
+    std::vector<Rect> boxes;
+    if (start >= end)
+        return boxes;
+    size_t g = 0;
+    for (auto const& line : m_lines) {
+        double left = 0, right = 0;
+        bool found = false;
+        // Glyphs come line by line in visual order; a glyph reaches to the next one to its right.
+        size_t const first = g;
+        while (g < m_glyphs.size() && m_glyphs[g].cluster >= line.start && m_glyphs[g].cluster < line.end)
+            ++g;
+        for (size_t i = first; i < g; ++i) {
+            auto const& glyph = m_glyphs[i];
+            if (glyph.cluster < start || glyph.cluster >= end)
+                continue;
+            double edge = line.x + line.width;
+            for (size_t j = i + 1; j < g; ++j) {
+                if (m_glyphs[j].x > glyph.x) {
+                    edge = m_glyphs[j].x;
+                    break;
+                }
+            }
+            left = found ? std::min(left, glyph.x) : glyph.x;
+            right = found ? std::max(right, edge) : edge;
+            found = true;
+        }
+        if (found)
+            boxes.push_back({ left, line.top, right - left, line.height });
+    }
+    return boxes;
+}
+
 }

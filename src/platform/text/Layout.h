@@ -66,6 +66,9 @@ public:
     // differ widely in the room their lines leave above and below the letters, so this, not the
     // line boxes, tells whether a text is drawn inside its box.
     Rect inkBounds() const;
+    // The boxes, one a line, that cover the glyphs of the characters [start, end) (UTF-16
+    // offsets); a range broken over lines, or split by bidi, gets one box per line it touches.
+    std::vector<Rect> boxesOf(size_t start, size_t end) const;
 
 private:
     struct Paragraph {
