@@ -406,7 +406,6 @@ void ClassBook::SetStayOnPage()
 {
     StayedOnPage = true;
     platform::log("Page " + std::to_string(CurrentPage) + " stayed");
-    platform::log("Stayed on page " + std::to_string(CurrentPage) + " of " + std::to_string(MaxPages));
     BookStats::Query q;
     q.country = G::Country;
     q.language = G::Language;

@@ -76,11 +76,11 @@ class FirstStartsTest(E2eCase):
         t = s.wait(t, "Page 1 text: ")
         # Each page is left only once its stay was counted: its picture's decode, which starts
         # the stay, may take long on a busy machine.
-        t = s.wait(t, f"Stayed on page 1 of {pages}")
+        t = s.wait(t, "Page 1 stayed")
         s.screenshot(t + 100, "2-page-1")
         for page in range(2, pages + 1):
             t = s.tap(t + 200, layout.next_page())
-            t = s.wait(t, f"Stayed on page {page} of {pages}")
+            t = s.wait(t, f"Page {page} stayed")
         s.screenshot(t + 100, "2-last-page")
         t = s.tap(t + 200, layout.back())
         t = s.wait(t, "Rating prompt opened")
@@ -157,7 +157,7 @@ class FirstStartsTest(E2eCase):
         t = s.wait(t, "Page 1 text: ")
         for page in range(2, pages + 1):
             t = s.tap(t + 400, layout.next_page())
-        t = s.wait(t, f"Stayed on page {pages} of {pages}")
+        t = s.wait(t, f"Page {pages} stayed")
         t = s.tap(t + 100, layout.back())
         s.screenshot(t + 700, "4-back-on-main")
         s.quit(t + 800)
@@ -165,7 +165,7 @@ class FirstStartsTest(E2eCase):
 
         self.assertInOrder(run, "Music overlay closed, 5 tracks loaded", "Music muted by the saved choice",
                            f"Book opened {Popo}, {pages} pages")
-        self.assertEqual(run.starting("Stayed on page "), [f"Stayed on page {pages} of {pages}"],
+        self.assertEqual([line for line in run.lines if line.startswith("Page ") and line.endswith(" stayed")], [f"Page {pages} stayed"],
                          "pages turned within 400 ms must not count")
         self.assertEqual(run.starting("Rating prompt"), [], "the user said never")
         self.assertEqual(self.stored("rating.txt"), "10002")
