@@ -17,8 +17,14 @@ namespace talvani::server::test {
 namespace {
 
 constexpr const char* kPageView = "/apps/Books/stats.php?cnt=us&lng=en&bk=Magic_Box&pg=3&ses=42";
+#if defined(__SANITIZE_THREAD__)
+// ThreadSanitizer shadows every byte the server touches several times over.
+constexpr long kShadowFactor = 4;
+#else
+constexpr long kShadowFactor = 1;
+#endif
 // Far above what the server keeps per connection, far below what buffering a flood would take.
-constexpr long kMemoryMarginKb = 48 * 1024;
+constexpr long kMemoryMarginKb = 48 * 1024 * kShadowFactor;
 
 std::string get(const std::string& target, const std::string& extra = "") {
     return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra + "\r\n";
