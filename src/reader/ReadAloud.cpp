@@ -101,6 +101,7 @@ void ReadAloud::read()
     m_speaking = true;
     rt().sound().setDucking(platform::Ducking::UnderSpeech);
     platform::log("Read aloud: page " + std::to_string(m_page.number) + ", " + m_page.language);
+    m_words = platform::speech::WordsOf(platform::speech::Utf16(m_page.box->text()), m_page.language);
     rt().speech().speak(
         m_page.box->text(), m_page.language, [this](platform::SpokenWord const& word) { wordHeard(word); }, [this] { done(); });
 }
@@ -122,8 +123,7 @@ void ReadAloud::wordHeard(platform::SpokenWord const& word)
         return;
     // The engine's idea of a word may differ from the line breaker's; light the whole word by
     // ICU's rules that holds where the engine's word starts.
-    auto const words = platform::speech::WordsOf(platform::speech::Utf16(m_page.box->text()), m_page.language);
-    for (auto [start, end] : words) {
+    for (auto [start, end] : m_words) {
         if (word.offset >= start && word.offset < end) {
             m_page.box->setHighlight(platform::TextBox::Highlight { start, end });
             return;

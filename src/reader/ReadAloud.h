@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 class TextBox;
@@ -66,6 +68,8 @@ private:
     platform::ClipPtr m_button;
     std::function<void()> m_turnPage;
     Page m_page;
+    // The words of the page being read, by ICU's rules, as [start, end) in UTF-16 units.
+    std::vector<std::pair<size_t, size_t>> m_words;
     bool m_speaking = false;
     platform::Timer m_turn;
     platform::Subscription m_press;

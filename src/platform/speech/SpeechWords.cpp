@@ -1,5 +1,7 @@
 #include "platform/speech/SpeechWords.h"
 
+#include "platform/text/IcuLocale.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -11,7 +13,7 @@ namespace platform::speech {
 std::vector<std::pair<size_t, size_t>> WordsOf(std::u16string const& text, std::string const& language)
 {
     std::vector<std::pair<size_t, size_t>> words;
-    std::string const locale = language == "iw" ? "he" : language == "zh-tw" ? "zh_Hant" : language == "zh-cn" ? "zh" : language;
+    std::string const locale = text::IcuLocale(language);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createWordInstance(icu::Locale(locale.c_str()), status));
     if (U_FAILURE(status) || !it)

@@ -1,5 +1,7 @@
 #include "platform/text/NumberWords.h"
 
+#include "platform/text/IcuLocale.h"
+
 #include <unicode/locid.h>
 #include <unicode/rbnf.h>
 
@@ -9,20 +11,6 @@ namespace platform::text {
 
 namespace {
 
-// ICU names a few languages otherwise than the app's catalogue does.
-std::string icuLocale(std::string_view language)
-{
-    if (language == "iw")
-        return "he";
-    if (language == "zh-cn")
-        return "zh";
-    if (language == "zh-tw")
-        return "zh_Hant";
-    if (language == "tl")
-        return "fil";
-    return std::string(language);
-}
-
 std::string languageOf(std::string const& locale)
 {
     return locale.substr(0, locale.find('_'));
@@ -30,7 +18,7 @@ std::string languageOf(std::string const& locale)
 
 std::unique_ptr<icu::RuleBasedNumberFormat> spellOut(std::string_view language)
 {
-    std::string const locale = icuLocale(language);
+    std::string const locale = IcuLocale(language);
     UErrorCode status = U_ZERO_ERROR;
     auto format = std::make_unique<icu::RuleBasedNumberFormat>(icu::URBNF_SPELLOUT, icu::Locale(locale.c_str()), status);
     if (U_FAILURE(status))
