@@ -1,11 +1,11 @@
 #include "platform/image/TurboJpegSession.h"
+#include "support/TestJpeg.h"
 
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
 #include <cmath>
 #include <cstdint>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -59,16 +59,7 @@ std::vector<uint8_t> illustration()
             rgb[i + 2] = static_cast<uint8_t>(b);
         }
     }
-    tjhandle handle = tjInitCompress();
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    int failed = tjCompress2(handle, rgb.data(), Width, 0, Height, TJPF_RGB, &out, &size, TJSAMP_420, 85, 0);
-    tjDestroy(handle);
-    if (failed)
-        throw std::runtime_error("tjCompress2 failed");
-    std::vector<uint8_t> jpeg(out, out + size);
-    tjFree(out);
-    return jpeg;
+    return testjpeg::encode(rgb, Width, Height, { .quality = 85 });
 }
 
 std::vector<uint8_t> const& page()

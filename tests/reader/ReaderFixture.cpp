@@ -3,9 +3,9 @@
 #include "platform/image/TurboJpegDecoder.h"
 #include "platform/image/TurboJpegSession.h"
 #include "shell/GlobalVarContainer.h"
+#include "support/TestJpeg.h"
 
 #include <gtest/gtest.h>
-#include <turbojpeg.h>
 
 #include <atomic>
 #include <fstream>
@@ -23,16 +23,7 @@ std::vector<uint8_t> MakeJpeg(int width, int height, uint8_t shade)
         for (int x = 0; x < width; ++x)
             rgb[(static_cast<size_t>(y) * width + x) * 3 + 2] = 250;
     }
-    tjhandle handle = tjInitCompress();
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    int const rc = tjCompress2(handle, rgb.data(), width, 0, height, TJPF_RGB, &out, &size, TJSAMP_420, 85, 0);
-    std::vector<uint8_t> bytes;
-    if (rc == 0)
-        bytes.assign(out, out + size);
-    tjFree(out);
-    tjDestroy(handle);
-    return bytes;
+    return testjpeg::encode(rgb, width, height, { .quality = 85 });
 }
 
 FixtureInstall::FixtureInstall()

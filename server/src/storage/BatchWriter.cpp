@@ -19,33 +19,18 @@ constexpr std::size_t kMaxBatch = 2000;
 BatchWriter::BatchWriter(std::unique_ptr<Database> database, Retention retention, Clock clock)
     : database_(std::move(database)), retention_(retention), clock_(std::move(clock)) {
     PageViewTable(*database_).createSchema();
-    thread_ = std::thread([this] { run(); });
+    queue_.start([this](threading::WorkerQueue<Pending>& queue) { run(queue); });
 }
 
 BatchWriter::~BatchWriter() { stop(); }
 
 void BatchWriter::submit(PageView view, Done done) {
-    {
-        std::lock_guard lock(mutex_);
-        if (!stopping_) {
-            queue_.push_back(Pending{std::move(view), std::move(done)});
-            wake_.notify_one();
-            return;
-        }
+    if (auto refused = queue_.push(Pending{std::move(view), std::move(done)})) {
+        refused->done(WriteOutcome::ShuttingDown);
     }
-    done(WriteOutcome::ShuttingDown);
 }
 
-void BatchWriter::stop() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_one();
-    if (thread_.joinable()) {
-        thread_.join();
-    }
-}
+void BatchWriter::stop() { queue_.stop(); }
 
 std::string BatchWriter::lastFailure() const {
     std::lock_guard lock(failureMutex_);
@@ -112,29 +97,15 @@ void BatchWriter::store(std::vector<Pending>& batch) {
     }
 }
 
-void BatchWriter::run() {
+void BatchWriter::run(threading::WorkerQueue<Pending>& queue) {
     purge();
     auto nextPurge = std::chrono::steady_clock::now() + kPurgeInterval;
     auto nextProbe = std::chrono::steady_clock::now();
-    while (true) {
-        std::vector<Pending> batch;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait_until(lock, std::min(nextPurge, nextProbe), [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.size() <= kMaxBatch) {
-                batch.swap(queue_);
-            } else {
-                batch.assign(std::make_move_iterator(queue_.begin()),
-                             std::make_move_iterator(queue_.begin() + kMaxBatch));
-                queue_.erase(queue_.begin(), queue_.begin() + kMaxBatch);
-            }
-            if (batch.empty() && stopping_) {
-                return;
-            }
-        }
+    // What is still queued at the stop is stored before the thread ends.
+    while (auto batch = queue.popUpTo(kMaxBatch, std::min(nextPurge, nextProbe))) {
         const auto now = std::chrono::steady_clock::now();
-        if (!batch.empty()) {
-            store(batch);
+        if (!batch->empty()) {
+            store(*batch);
             nextProbe = now + kProbeInterval;
         } else if (now >= nextProbe) {
             probe();

@@ -1,19 +1,18 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "stats/PageView.h"
 #include "storage/Database.h"
 #include "storage/Retention.h"
 #include "storage/SeenSessions.h"
+#include "threading/WorkerQueue.h"
 
 namespace talvani::server {
 
@@ -54,7 +53,7 @@ private:
         Done done;
     };
 
-    void run();
+    void run(threading::WorkerQueue<Pending>& queue);
     void store(std::vector<Pending>& batch);
     void purge();
     void probe();
@@ -65,15 +64,11 @@ private:
     Retention retention_;
     Clock clock_;
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::vector<Pending> queue_;
-    bool stopping_ = false;
     std::atomic<bool> healthy_{true};
     std::atomic<std::uint64_t> commits_{0};
     mutable std::mutex failureMutex_;
     std::string lastFailure_;
-    std::thread thread_;
+    threading::WorkerQueue<Pending> queue_{{.atStop = threading::AtStop::Finish}};
 };
 
 }  // namespace talvani::server

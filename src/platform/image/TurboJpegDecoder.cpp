@@ -22,53 +22,36 @@ void deliver(JpegDecoder::Completion done, ImagePtr image)
 }
 
 TurboJpegDecoder::TurboJpegDecoder()
-    : m_worker([this] { run(); })
 {
+    m_worker.start(&TurboJpegDecoder::run);
 }
 
 TurboJpegDecoder::~TurboJpegDecoder()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_one();
-    m_worker.join();
-    for (auto& job : m_jobs)
+    m_worker.stop();
+    for (auto& job : m_worker.takeAll())
         deliver(std::move(job.done), nullptr);
 }
 
 void TurboJpegDecoder::decode(std::vector<uint8_t> bytes, int coverWidth, int coverHeight, Completion done)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_jobs.push_back({ std::move(bytes), coverWidth, coverHeight, std::move(done) });
-    }
-    m_wake.notify_one();
+    if (auto refused = m_worker.push({ std::move(bytes), coverWidth, coverHeight, std::move(done) }))
+        deliver(std::move(refused->done), nullptr);
 }
 
-void TurboJpegDecoder::run()
+void TurboJpegDecoder::run(threading::WorkerQueue<Job>& jobs)
 {
     TurboJpegSession session;
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-            if (m_stopping)
-                return;
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
-        }
+    while (auto job = jobs.pop()) {
         ImagePtr image;
         try {
-            image = session.decode(job.bytes, job.coverWidth, job.coverHeight);
+            image = session.decode(job->bytes, job->coverWidth, job->coverHeight);
         } catch (...) {
             image = nullptr;
         }
         // The compressed bytes can be large; they go before the answer does.
-        job.bytes = std::vector<uint8_t>();
-        deliver(std::move(job.done), std::move(image));
+        job->bytes = std::vector<uint8_t>();
+        deliver(std::move(job->done), std::move(image));
     }
 }
 

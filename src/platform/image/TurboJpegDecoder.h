@@ -1,11 +1,7 @@
 #pragma once
 
 #include "platform/JpegDecoder.h"
-
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
+#include "threading/WorkerQueue.h"
 
 namespace platform {
 
@@ -28,13 +24,9 @@ private:
         Completion done;
     };
 
-    void run();
+    static void run(threading::WorkerQueue<Job>& jobs);
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<Job> m_jobs;
-    bool m_stopping = false;
-    std::thread m_worker;
+    threading::WorkerQueue<Job> m_worker;
 };
 
 }

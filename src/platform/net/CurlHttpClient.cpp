@@ -72,6 +72,7 @@ bool isSafeUrl(std::string const& url)
 
 CurlHttpClient::CurlHttpClient(CurlHttpLimits limits)
     : m_limits(limits)
+    , m_worker(threading::WorkerOptions { .wake = [this] { curl_multi_wakeup(m_multi); } })
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -81,7 +82,7 @@ CurlHttpClient::CurlHttpClient(CurlHttpLimits limits)
     // Like a browser: a few connections per server, the rest wait their turn inside curl.
     curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, 4L);
     try {
-        m_worker = std::thread([this] { run(); });
+        m_worker.start([this](Queue& queued) { run(queued); });
     } catch (...) {
         curl_multi_cleanup(m_multi);
         m_multi = nullptr;
@@ -92,12 +93,7 @@ CurlHttpClient::~CurlHttpClient()
 {
     if (!m_multi)
         return;
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    curl_multi_wakeup(m_multi);
-    m_worker.join();
+    m_worker.stop();
     curl_multi_cleanup(m_multi);
 }
 
@@ -114,25 +110,18 @@ void CurlHttpClient::get(std::string const& url, Completion done)
         transfer->scheme = *scheme;
         transfer->maxBody = m_limits.maxBodyBytes;
         transfer->done = done;
-        std::lock_guard lock(m_mutex);
-        m_queued.push_back(std::move(transfer));
+        if (auto refused = m_worker.push(std::move(transfer)))
+            deliver(std::move((*refused)->done), std::nullopt);
     } catch (...) {
         // Out of memory: nothing was queued, so this is the one answer.
         deliver(std::move(done), std::nullopt);
-        return;
     }
-    curl_multi_wakeup(m_multi);
 }
 
-void CurlHttpClient::run()
+void CurlHttpClient::run(Queue& queued)
 {
-    for (;;) {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_stopping)
-                break;
-        }
-        startQueued();
+    while (!queued.stopping()) {
+        start(queued.takeAll());
         int active = 0;
         curl_multi_perform(m_multi, &active);
         int left = 0;
@@ -143,19 +132,14 @@ void CurlHttpClient::run()
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
             finish(transfer, message->data.result);
         }
-        // Woken early by new requests and by the destructor.
+        // Woken early by new requests and by the stop.
         curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
     }
-    abandonAll();
+    abandonAll(queued.takeAll());
 }
 
-void CurlHttpClient::startQueued()
+void CurlHttpClient::start(std::vector<std::unique_ptr<Transfer>> queued)
 {
-    std::deque<std::unique_ptr<Transfer>> queued;
-    {
-        std::lock_guard lock(m_mutex);
-        queued.swap(m_queued);
-    }
     for (auto& transfer : queued) {
         CURL* easy = curl_easy_init();
         if (!easy) {
@@ -203,7 +187,7 @@ void CurlHttpClient::finish(Transfer* transfer, int curlResult)
     m_running.erase(it);
 }
 
-void CurlHttpClient::abandonAll()
+void CurlHttpClient::abandonAll(std::vector<std::unique_ptr<Transfer>> queued)
 {
     for (auto& transfer : m_running) {
         curl_multi_remove_handle(m_multi, transfer->easy);
@@ -211,10 +195,8 @@ void CurlHttpClient::abandonAll()
         deliver(std::move(transfer->done), std::nullopt);
     }
     m_running.clear();
-    std::lock_guard lock(m_mutex);
-    for (auto& transfer : m_queued)
+    for (auto& transfer : queued)
         deliver(std::move(transfer->done), std::nullopt);
-    m_queued.clear();
 }
 
 }

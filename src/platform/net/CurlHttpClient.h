@@ -1,14 +1,13 @@
 #pragma once
 
 #include "platform/Http.h"
+#include "threading/WorkerQueue.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -34,18 +33,19 @@ public:
 private:
     struct Transfer;
 
-    void run();
-    void startQueued();
+    using Queue = threading::WorkerQueue<std::unique_ptr<Transfer>>;
+
+    void run(Queue& queued);
+    void start(std::vector<std::unique_ptr<Transfer>> queued);
     void finish(Transfer* transfer, int curlResult);
-    void abandonAll();
+    void abandonAll(std::vector<std::unique_ptr<Transfer>> queued);
 
     CurlHttpLimits m_limits;
     void* m_multi = nullptr;
-    std::mutex m_mutex;
-    std::deque<std::unique_ptr<Transfer>> m_queued;
+    // Only the worker thread uses it.
     std::deque<std::unique_ptr<Transfer>> m_running;
-    bool m_stopping = false;
-    std::thread m_worker;
+    // The worker sleeps in curl's poll, so a new request or the stop wakes it there.
+    Queue m_worker;
 };
 
 }

@@ -7,31 +7,21 @@
 namespace platform {
 
 MixerLoader::MixerLoader()
-    : m_worker([this] { run(); })
 {
+    m_worker.start(&MixerLoader::run);
 }
 
 MixerLoader::~MixerLoader()
 {
-    std::deque<Job> abandoned;
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        abandoned.swap(m_jobs);
-    }
-    m_wake.notify_all();
-    m_worker.join();
-    for (auto& job : abandoned)
+    m_worker.stop();
+    for (auto& job : m_worker.takeAll())
         answer(std::move(job.done), nullptr);
 }
 
 void MixerLoader::open(std::string fullPath, Completion done)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_jobs.push_back({ std::move(fullPath), std::move(done) });
-    }
-    m_wake.notify_one();
+    if (auto refused = m_worker.push({ std::move(fullPath), std::move(done) }))
+        answer(std::move(refused->done), nullptr);
 }
 
 void MixerLoader::answer(Completion done, MixerMusic music)
@@ -41,22 +31,13 @@ void MixerLoader::answer(Completion done, MixerMusic music)
     Runtime::get().post([done = std::move(done), music = std::move(music)]() mutable { done(std::move(music)); });
 }
 
-void MixerLoader::run()
+void MixerLoader::run(threading::WorkerQueue<Job>& jobs)
 {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-            if (m_stopping)
-                break;
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
-        }
+    while (auto job = jobs.pop()) {
         MixerMusic music;
-        if (Mix_Music* opened = Mix_LoadMUS(job.fullPath.c_str()))
+        if (Mix_Music* opened = Mix_LoadMUS(job->fullPath.c_str()))
             music = makeMixerMusic(opened);
-        answer(std::move(job.done), std::move(music));
+        answer(std::move(job->done), std::move(music));
     }
     // SDL keeps per-thread error text, and frees it itself only for threads it started.
     SDL_TLSCleanup();

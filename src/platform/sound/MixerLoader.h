@@ -1,13 +1,10 @@
 #pragma once
 
 #include "platform/sound/MixerMusicChannel.h"
+#include "threading/WorkerQueue.h"
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace platform {
 
@@ -32,14 +29,10 @@ private:
         Completion done;
     };
 
-    void run();
+    static void run(threading::WorkerQueue<Job>& jobs);
     static void answer(Completion done, MixerMusic music);
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<Job> m_jobs;
-    bool m_stopping = false;
-    std::thread m_worker;
+    threading::WorkerQueue<Job> m_worker;
 };
 
 }

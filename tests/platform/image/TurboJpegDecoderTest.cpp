@@ -1,4 +1,4 @@
-#include "TestJpeg.h"
+#include "support/TestJpeg.h"
 #include "platform/Runtime.h"
 #include "platform/image/TurboJpegDecoder.h"
 

@@ -1,4 +1,4 @@
-#include "TestJpeg.h"
+#include "support/TestJpeg.h"
 #include "platform/image/TurboJpegSession.h"
 
 #include <gtest/gtest.h>
