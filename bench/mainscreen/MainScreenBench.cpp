@@ -34,7 +34,7 @@ double processCpuMs()
 {
     rusage u {};
     getrusage(RUSAGE_SELF, &u);
-    auto ms = [](timeval t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    auto ms = [](timeval t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
 

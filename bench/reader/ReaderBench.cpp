@@ -223,7 +223,7 @@ void BM_ReadTheWholeBook(benchmark::State& state)
             pixels += static_cast<double>(image->width) * image->height;
         }
         pages = static_cast<double>(book->LoadedImages.size());
-        double const held = (currentRssKb() - before) * 1024.0;
+        double const held = static_cast<double>(currentRssKb() - before) * 1024.0;
         state.counters["held_rss_MB"] = held / (1024.0 * 1024.0);
         // Against one 1280 × 960 RGBA picture per page: the cache alone would be 1.0.
         state.counters["held_per_picture"] = held / (pages * 1280 * 960 * 4);
@@ -235,8 +235,8 @@ void BM_ReadTheWholeBook(benchmark::State& state)
     state.counters["cache_MB"] = cacheBytes / (1024.0 * 1024.0);
     // How many stage-sized pictures the cache holds.
     state.counters["stage_pictures"] = pixels / (W * H);
-    state.counters["peak_rss_MB"] = peakRssKb() / 1024.0;
-    state.counters["rss_before_MB"] = before / 1024.0;
+    state.counters["peak_rss_MB"] = static_cast<double>(peakRssKb()) / 1024.0;
+    state.counters["rss_before_MB"] = static_cast<double>(before) / 1024.0;
 }
 BENCHMARK(BM_ReadTheWholeBook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

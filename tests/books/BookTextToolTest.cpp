@@ -142,6 +142,6 @@ const FaultySources kFaultySources[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, BookTextToolRefusal, testing::ValuesIn(kFaultySources),
-                         [](const testing::TestParamInfo<FaultySources>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<FaultySources>& paramInfo) { return paramInfo.param.name; });
 
 }  // namespace

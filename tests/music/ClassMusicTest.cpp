@@ -345,7 +345,7 @@ TEST_F(MusicAlone, PlaylistLoopsInSlotOrderAndTheWrapAsksForNewTracksWithoutLoad
         // Just before the first wrap.
         advanceTo(playStart + 1000.0 * c.tracks - 1);
         EXPECT_FALSE(G::MusicReloadFew);
-        advanceTo(playStart + 1000.0 * (c.order.size() - 1) + 1);
+        advanceTo(playStart + 1000.0 * static_cast<double>(c.order.size() - 1) + 1);
         EXPECT_EQ(sound().playedNames(), c.order);
         EXPECT_EQ(G::MusicReloadFew, c.reloadFewAfterWrap);
         EXPECT_EQ(requests().size(), static_cast<size_t>(c.tracks));

@@ -3,6 +3,6 @@
 namespace talvani::server::test {
 
 INSTANTIATE_TEST_SUITE_P(Postgres, StatsEndpointTest, ::testing::Values(Backend::Postgres),
-                         [](const auto& info) { return backendName(info.param); });
+                         [](const auto& paramInfo) { return backendName(paramInfo.param); });
 
 }  // namespace talvani::server::test

@@ -3,6 +3,6 @@
 namespace talvani::server::test {
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, StatsEndpointTest, ::testing::Values(Backend::Sqlite),
-                         [](const auto& info) { return backendName(info.param); });
+                         [](const auto& paramInfo) { return backendName(paramInfo.param); });
 
 }  // namespace talvani::server::test

@@ -72,7 +72,7 @@ protected:
 
 TEST_F(FramesOnDemand, TheMovingSkyDrawsEveryFrame)
 {
-    EXPECT_NEAR(framesIn(1000), 60, 1);
+    EXPECT_NEAR(static_cast<double>(framesIn(1000)), 60, 1);
     EXPECT_TRUE(t->stage().coverPath().size() > 0) << "the sky hides the stage colour";
     EXPECT_FALSE(clouds->covered());
 }

@@ -304,8 +304,8 @@ TEST_P(ScreenSizes, MusicOverlayInside)
     EXPECT_TRUE(inside(overlay->Gra->boundsOnStage(), W, H, physical.edgeMargin())) << describe(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ScreenSizes, ::testing::ValuesIn(Screens), [](auto const& info) {
-    auto name = describe(info.param);
+INSTANTIATE_TEST_SUITE_P(Table, ScreenSizes, ::testing::ValuesIn(Screens), [](auto const& paramInfo) {
+    auto name = describe(paramInfo.param);
     std::replace(name.begin(), name.end(), '@', '_');
     return name;
 });

@@ -94,8 +94,8 @@ TEST_P(WorkerQueueStopTest, FinishesTheJobInHandAndThenWhatItIsToldTo)
 
 INSTANTIATE_TEST_SUITE_P(AtStop, WorkerQueueStopTest,
     testing::Values(StopCase { AtStop::Abandon, { 1 }, { 2, 3 } }, StopCase { AtStop::Finish, { 1, 2, 3 }, {} }),
-    [](testing::TestParamInfo<StopCase> const& param) {
-        return param.param.atStop == AtStop::Abandon ? std::string("Abandon") : std::string("Finish");
+    [](testing::TestParamInfo<StopCase> const& paramInfo) {
+        return paramInfo.param.atStop == AtStop::Abandon ? std::string("Abandon") : std::string("Finish");
     });
 
 TEST(WorkerQueueTest, HandsBackWhatGoesBeyondItsBound)

@@ -332,7 +332,7 @@ void Host::handleEvent(SDL_Event const& e)
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        double x = e.tfinger.x * w, y = e.tfinger.y * h;
+        double x = static_cast<double>(e.tfinger.x) * w, y = static_cast<double>(e.tfinger.y) * h;
         if (e.type == SDL_FINGERDOWN)
             m_runtime->touchDown(x, y);
         else if (e.type == SDL_FINGERMOTION)

@@ -202,7 +202,7 @@ bool FontSet::hasGlyphs(std::string const& fontName, std::string const& utf8) co
     int32_t length = static_cast<int32_t>(utf8.size());
     while (i < length) {
         UChar32 c = 0;
-        U8_NEXT(utf8.data(), i, length, c);
+        U8_NEXT(reinterpret_cast<uint8_t const*>(utf8.data()), i, length, c);
         if (c < 0 || !face.hasChar(static_cast<char32_t>(c)))
             return false;
     }

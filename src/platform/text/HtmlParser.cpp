@@ -41,7 +41,7 @@ void decode(std::string const& s, size_t begin, size_t end, std::u16string& out)
     int32_t length = static_cast<int32_t>(end);
     while (i < length) {
         UChar32 c = 0;
-        U8_NEXT(s.data(), i, length, c);
+        U8_NEXT(reinterpret_cast<uint8_t const*>(s.data()), i, length, c);
         if (c < 0) {
             append(out, 0xFFFD);
             continue;

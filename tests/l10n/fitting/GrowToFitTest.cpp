@@ -106,8 +106,8 @@ TEST_P(GrowToFitBounds, ResultIsTheLargestStepBelowNinetyFivePercent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, GrowToFitBounds, ::testing::ValuesIn(kBoxes),
-    [](auto const& info) {
-        std::string n = info.param.box;
+    [](auto const& paramInfo) {
+        std::string n = paramInfo.param.box;
         for (auto& c : n)
             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return n;

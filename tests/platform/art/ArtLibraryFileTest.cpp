@@ -172,15 +172,15 @@ TEST_F(ArtFileTest, EachTextLayoutHoldsOneLineBoxAndAPanelOfItsProportions)
     auto clip = art().create("ClassTextLayout");
     for (size_t f = 0; f < layouts.size(); ++f) {
         SCOPED_TRACE(f + 1);
-        std::vector<ChildDef const*> lines, panels;
+        std::vector<ChildDef const*> texts, panels;
         for (auto const& c : def->children) {
             if (!c.frames.at(f).present)
                 continue;
-            (c.kind == ChildDef::Kind::Text ? lines : panels).push_back(&c);
+            (c.kind == ChildDef::Kind::Text ? texts : panels).push_back(&c);
         }
-        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(texts.size(), 1u);
         ASSERT_EQ(panels.size(), 1u);
-        auto const& line = *lines[0];
+        auto const& line = *texts[0];
         EXPECT_EQ(line.name, "line");
         // The text keeps a side margin inside the panel, the same on both sides.
         EXPECT_GE(line.x, 0.025 * 1015);

@@ -161,7 +161,7 @@ TEST_F(MixerSoundManagerTest, PlaysTheTrackToTheEndEveryTime)
     auto heard = m_output.samples();
     // A sine at -6 dB, and two whole seconds of it.
     EXPECT_GT(DiskOutput::peak(heard), 12000);
-    EXPECT_NEAR(DiskOutput::soundingFrames(heard), 2 * 44100, 2 * 44100 * 0.03);
+    EXPECT_NEAR(static_cast<double>(DiskOutput::soundingFrames(heard)), 2 * 44100, 2 * 44100 * 0.03);
 }
 
 TEST_F(MixerSoundManagerTest, PauseIsSilentAndResumeGoesOnFromThere)
@@ -185,7 +185,7 @@ TEST_F(MixerSoundManagerTest, PauseIsSilentAndResumeGoesOnFromThere)
     ASSERT_TRUE(waitFor([&] { return ends == 1; }));
     settledOutput();
     // Neither restarted nor skipped: the track sounded for its own length in all.
-    EXPECT_NEAR(DiskOutput::soundingFrames(m_output.samples()), 20 * 44100, 20 * 44100 * 0.01);
+    EXPECT_NEAR(static_cast<double>(DiskOutput::soundingFrames(m_output.samples())), 20 * 44100, 20 * 44100 * 0.01);
 }
 
 TEST_F(MixerSoundManagerTest, APlayReplacesTheSoundingTrackWithoutItsCompletion)

@@ -35,7 +35,7 @@ TEST_F(HostileText, RandomMarkupNeverShowsATag)
         int n = static_cast<int>(rng() % 40);
         for (int k = 0; k < n; ++k)
             html += pieces[rng() % pieces.size()];
-        auto b = fitted(120 + rng() % 300, 80, 6 + rng() % 40);
+        auto b = fitted(static_cast<double>(120 + rng() % 300), 80, static_cast<double>(6 + rng() % 40));
         b->setHtmlText(html);
         std::string shown = b->text();
         // "&lt;" is the one way to show a '<'.

@@ -220,7 +220,7 @@ TEST_F(LayoutTest, MeasuredHeightGrowsWithSizeAndLines)
     b->setText("Once upon a time");
     b->setBoxSize(120, 100);
     EXPECT_GT(b->laidOut().lines().size(), 1u);
-    EXPECT_NEAR(b->textHeight(), b->laidOut().lines().size() * small, 1e-9);
+    EXPECT_NEAR(b->textHeight(), static_cast<double>(b->laidOut().lines().size()) * small, 1e-9);
 
     b->setText("");
     EXPECT_EQ(b->textHeight(), 0);
