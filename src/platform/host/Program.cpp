@@ -253,7 +253,7 @@ void Host::startProgram(std::function<void(Runtime&, Options const&)> const& sta
     m_runtime->post([this, w, h] {
         m_runtime->stage().resize(w, h, m_options.width, m_options.height);
     });
-    (void)m_runtime->turn();
+    m_runtime->turn();
     prefetchShownArt();
 }
 
