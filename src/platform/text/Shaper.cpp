@@ -264,13 +264,8 @@ ShapedRun shapeRun(FontSet const& fonts, hb_buffer_t* buffer, std::u16string con
 
 Shaper::Shaper(FontSet const& fonts)
     : m_fonts(fonts)
-    , m_buffer(hb_buffer_create())
+    , m_buffer(hb_buffer_create(), hb_buffer_destroy)
 {
-}
-
-Shaper::~Shaper()
-{
-    hb_buffer_destroy(m_buffer);
 }
 
 std::vector<int> Shaper::candidateOrder(std::string const& family, bool cjk) const
@@ -315,7 +310,7 @@ ShapedParagraph Shaper::shape(std::u16string text, std::vector<StyleRun> const& 
     // Each run is shaped with the whole paragraph as context.
     for (size_t start = 0; start < t.size();) {
         size_t const end = runEnd(bidi.levels, units, start);
-        out.runs.push_back(shapeRun(m_fonts, m_buffer, t, start, end, bidi.levels[start], units[start], out.advance));
+        out.runs.push_back(shapeRun(m_fonts, m_buffer.get(), t, start, end, bidi.levels[start], units[start], out.advance));
         start = end;
     }
     return out;
