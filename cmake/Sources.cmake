@@ -1,6 +1,9 @@
 # Which sources make up each part of the program, for the main build and for the fuzz build,
 # which compiles them again with its own instrumentation.
 get_filename_component(TALVANI_SRC_DIR ${CMAKE_CURRENT_LIST_DIR}/../src ABSOLUTE)
+# Two small folders beside src/ that the server uses too, so it never sees the app's headers.
+get_filename_component(TALVANI_CLI_INCLUDE_DIR ${CMAKE_CURRENT_LIST_DIR}/../cli/src ABSOLUTE)
+get_filename_component(TALVANI_THREADING_INCLUDE_DIR ${CMAKE_CURRENT_LIST_DIR}/../threading/src ABSOLUTE)
 set(TALVANI_EMBED_TEXT ${CMAKE_CURRENT_LIST_DIR}/EmbedText.cmake)
 
 # The shared core: the runtime and the shared state, one copy for the launcher and the main module.
@@ -55,4 +58,10 @@ function(talvani_embedded_texts core_out app_out)
     DEPENDS ${s}/l10n/extra_texts.xml ${TALVANI_EMBED_TEXT})
   set(${core_out} ${catalogue} PARENT_SCOPE)
   set(${app_out} ${extra} PARENT_SCOPE)
+endfunction()
+
+# The command-line reader both programs share.
+function(talvani_cli_sources out)
+  file(GLOB found CONFIGURE_DEPENDS ${TALVANI_CLI_INCLUDE_DIR}/cli/*.cpp)
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
