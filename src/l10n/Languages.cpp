@@ -1,6 +1,6 @@
 #include "l10n/Languages.h"
 
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <pugixml.hpp>
 

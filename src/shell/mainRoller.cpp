@@ -2,7 +2,7 @@
 #include "shell/main.h"
 
 #include "platform/Runtime.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "platform/TextBox.h"
 #include "reader/ClassBook.h"
 #include "reader/ReaderLayout.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>

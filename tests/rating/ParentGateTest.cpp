@@ -7,8 +7,8 @@
 #include "platform/TextBox.h"
 #include "rating/ClassParentGate.h"
 #include "rating/ClassRatingForm.h"
-#include "shell/CustomEvent.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/CustomEvent.h"
+#include "state/GlobalVarContainer.h"
 
 #include <gtest/gtest.h>
 

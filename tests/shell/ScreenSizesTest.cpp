@@ -10,9 +10,9 @@
 #include "rating/ClassParentGate.h"
 #include "rating/ClassRatingForm.h"
 #include "reader/ClassBook.h"
-#include "shell/GlobalVarContainer.h"
-#include "shell/Random.h"
 #include "shell/main.h"
+#include "state/GlobalVarContainer.h"
+#include "state/Random.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include "platform/Runtime.h"
 
