@@ -13,34 +13,19 @@
 #include "shell/main.h"
 #include "state/GlobalVarContainer.h"
 #include "state/Random.h"
+#include "support/ScreenSizes.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 using namespace talvani;
 using G = GlobalVarContainer;
+using testing_support::describe;
+using testing_support::Screen;
+using testing_support::Screens;
 
 namespace {
-
-struct Screen {
-    double width;
-    double height;
-    double dpi;
-};
-
-std::vector<Screen> const Screens = {
-    { 800, 480, 160 }, { 1280, 800, 160 }, { 2048, 1536, 264 }, { 2732, 2048, 264 },
-    { 2340, 1080, 420 }, { 1080, 2340, 420 }, { 720, 1600, 320 },
-};
-
-std::string describe(Screen const& s)
-{
-    std::ostringstream out;
-    out << s.width << "x" << s.height << "@" << s.dpi;
-    return out.str();
-}
 
 // Decodes at once into a small picture that says it came from a 2048 × 1536 page.
 class InstantJpeg final : public platform::JpegDecoder {
