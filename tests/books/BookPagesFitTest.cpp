@@ -29,12 +29,7 @@ protected:
     {
         Screen const s = std::get<0>(GetParam());
         G::ResetForTests();
-        platform::Device d;
-        d.dpi = s.dpi;
-        d.screenWidth = s.width;
-        d.screenHeight = s.height;
-        d.visibleBounds = { 0, 0, s.width, s.height };
-        t = std::make_unique<testing_support::TestRuntime>(TALVANI_APP_DIR, d);
+        t = std::make_unique<testing_support::TestRuntime>(TALVANI_APP_DIR, testing_support::deviceOf(s));
         ASSERT_TRUE(t->loadArt());
         t->resize(s.width, s.height);
     }

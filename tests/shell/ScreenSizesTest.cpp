@@ -69,11 +69,7 @@ protected:
         physical = platform::PhysicalSize(s.dpi);
         G::ResetForTests();
         Random::ResetForTests();
-        platform::Device d;
-        d.dpi = s.dpi;
-        d.screenWidth = W;
-        d.screenHeight = H;
-        d.visibleBounds = { 0, 0, W, H };
+        platform::Device d = testing_support::deviceOf(s);
         d.languages = { "en-US" };
         t = std::make_unique<testing_support::TestRuntime>(TALVANI_APP_DIR, d,
             [](platform::Services& services) { services.jpeg = std::make_shared<InstantJpeg>(); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Device.h"
+
 #include <sstream>
 #include <string>
 
@@ -25,6 +27,17 @@ inline std::string describe(Screen const& s)
     std::ostringstream out;
     out << s.width << "x" << s.height << "@" << s.dpi;
     return out.str();
+}
+
+// A device with this screen, all of it visible.
+inline platform::Device deviceOf(Screen const& s)
+{
+    platform::Device d;
+    d.dpi = s.dpi;
+    d.screenWidth = s.width;
+    d.screenHeight = s.height;
+    d.visibleBounds = { 0, 0, s.width, s.height };
+    return d;
 }
 
 }
