@@ -15,7 +15,8 @@ struct Screen {
 };
 
 // Every screen the app is checked on: a small and a common tablet, two large ones, a phone held
-// either way and a narrow phone held upright.
+// either way and a narrow phone held upright. scripts/tour reads this table too: keep one
+// screen to a brace.
 inline constexpr Screen Screens[] = {
     { 800, 480, 160 }, { 1280, 800, 160 }, { 2048, 1536, 264 }, { 2732, 2048, 264 },
     { 2340, 1080, 420 }, { 1080, 2340, 420 }, { 720, 1600, 320 },
