@@ -16,9 +16,13 @@ constexpr auto kProbeInterval = std::chrono::seconds(5);
 constexpr std::size_t kMaxBatch = 2000;
 }  // namespace
 
-BatchWriter::BatchWriter(std::unique_ptr<Database> database, Retention retention, Clock clock)
+BatchWriter::BatchWriter(std::unique_ptr<Database> database, Retention retention, Clock clock,
+                         std::size_t sessionsInMemory)
     : database_(std::move(database)), retention_(retention), clock_(std::move(clock)) {
     PageViewTable(*database_).createSchema();
+    if (database_->writers() == Writers::One) {
+        memory_.emplace(sessionsInMemory);
+    }
     thread_ = std::thread([this] { run(); });
 }
 
@@ -83,6 +87,21 @@ void BatchWriter::probe() {
     }
 }
 
+void BatchWriter::insert(const std::vector<PageView>& views) {
+    PageViewTable table(*database_);
+    if (memory_) {
+        if (table.insert(views, *memory_)) {
+            return;
+        }
+        // Too many sessions to hold: from now on the database remembers them, as it does for
+        // several writers.
+        table.rebuildSeen();
+        memory_.reset();
+        RateLimitedLog::shared().report("sessions", "too many sessions to keep in memory: counting them in the database");
+    }
+    table.insert(views, &seen_);
+}
+
 void BatchWriter::store(std::vector<Pending>& batch) {
     std::vector<PageView> views;
     views.reserve(batch.size());
@@ -90,14 +109,13 @@ void BatchWriter::store(std::vector<Pending>& batch) {
         views.push_back(pending.view);
     }
     auto outcome = WriteOutcome::Stored;
-    PageViewTable table(*database_);
     try {
-        table.insert(views, &seen_);
+        insert(views);
     } catch (const DatabaseError&) {
         // Another server on the same database can make one attempt lose a lock; a second
         // attempt then succeeds. The first was rolled back whole, so nothing is counted twice.
         try {
-            table.insert(views, &seen_);
+            insert(views);
         } catch (const DatabaseError& error) {
             recordFailure("storing " + std::to_string(views.size()) + " rows", error.what());
             outcome = WriteOutcome::Failed;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "storage/Database.h"
 #include "storage/Retention.h"
 #include "storage/SeenSessions.h"
+#include "storage/SessionMemory.h"
 
 namespace talvani::server {
 
@@ -30,7 +32,9 @@ public:
     using Clock = std::function<std::int64_t()>;  // Unix milliseconds.
     using Done = std::function<void(WriteOutcome)>;
 
-    BatchWriter(std::unique_ptr<Database> database, Retention retention, Clock clock);
+    // A database with one writer keeps at most `sessionsInMemory` counted sessions in memory.
+    BatchWriter(std::unique_ptr<Database> database, Retention retention, Clock clock,
+                std::size_t sessionsInMemory = SessionMemory::kDefaultMaxKeys);
     ~BatchWriter();
     BatchWriter(const BatchWriter&) = delete;
     BatchWriter& operator=(const BatchWriter&) = delete;
@@ -61,7 +65,11 @@ private:
     void recordFailure(const std::string& what, const std::string& message);
 
     std::unique_ptr<Database> database_;
-    SeenSessions seen_;  // Only the writer's thread uses it.
+    void insert(const std::vector<PageView>& views);
+
+    // Only the writer's thread uses these. The memory, when this is the database's only writer.
+    std::optional<SessionMemory> memory_;
+    SeenSessions seen_;
     Retention retention_;
     Clock clock_;
 

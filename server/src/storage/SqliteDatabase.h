@@ -16,16 +16,22 @@ class SqliteDatabase : public Database {
 public:
     // Throws DatabaseError when the file cannot be opened.
     explicit SqliteDatabase(const std::filesystem::path& file);
+    // The one writer of `file`: holds a lock beside it until destroyed, and throws
+    // DatabaseError when another process holds it.
+    SqliteDatabase(const std::filesystem::path& file, Writers writers);
     ~SqliteDatabase() override;
 
     Rows query(const std::string& sql, const std::vector<Value>& parameters) override;
     std::int64_t execute(const std::string& sql, const std::vector<Value>& parameters) override;
     void executeScript(const std::string& sql) override;
+    Writers writers() const override { return writers_; }
 
 private:
     sqlite3_stmt* prepare(const std::string& sql, const std::vector<Value>& parameters);
     [[noreturn]] void fail(const std::string& what) const;
 
+    int lock_ = -1;
+    Writers writers_ = Writers::Many;
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> statements_;
 };

@@ -1,0 +1,69 @@
+#include "storage/SessionMemory.h"
+
+#include <algorithm>
+
+namespace talvani::server {
+
+namespace {
+constexpr std::uint32_t kMaxNames = 1u << 16;
+}
+
+std::optional<SessionMemory::Key> SessionMemory::keyOf(unsigned kind, std::int64_t session, const std::string& name,
+                                                       std::int64_t page) {
+    if (gaveUp_) {
+        return std::nullopt;
+    }
+    auto found = names_.find(name);
+    if (found == names_.end()) {
+        if (names_.size() >= kMaxNames) {
+            giveUp();
+            return std::nullopt;
+        }
+        found = names_.emplace(name, static_cast<std::uint32_t>(names_.size())).first;
+    }
+    if (kind >= 16 || page < 0 || page >= 4096 || session < 0 || session > UINT32_MAX) {
+        giveUp();
+        return std::nullopt;
+    }
+    return static_cast<Key>(session) << 32 | static_cast<Key>(found->second) << 16 | static_cast<Key>(page) << 4 |
+           kind;
+}
+
+bool SessionMemory::contains(std::int64_t day, Key key) const {
+    const auto found = days_.find(day);
+    return found != days_.end() && found->second.contains(key);
+}
+
+bool SessionMemory::add(std::int64_t day, Key key) {
+    if (gaveUp_) {
+        return false;
+    }
+    if (size_ >= maxKeys_) {
+        giveUp();
+        return false;
+    }
+    if (days_[day].insert(key).second) {
+        ++size_;
+    }
+    return true;
+}
+
+void SessionMemory::forgetBefore(std::int64_t oldestKept, const std::vector<std::int64_t>& alsoKept) {
+    for (auto it = days_.begin(); it != days_.end() && it->first < oldestKept;) {
+        if (std::find(alsoKept.begin(), alsoKept.end(), it->first) != alsoKept.end()) {
+            ++it;
+            continue;
+        }
+        size_ -= it->second.size();
+        it = days_.erase(it);
+    }
+}
+
+void SessionMemory::giveUp() {
+    gaveUp_ = true;
+    days_.clear();
+    names_.clear();
+    size_ = 0;
+}
+
+}  // namespace talvani::server
