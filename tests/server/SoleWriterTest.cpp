@@ -51,7 +51,7 @@ std::vector<PageView> readingViews(std::int64_t now, OlderDay olderDay) {
 class Writer {
 public:
     Writer(const std::filesystem::path& file, std::size_t sessionsInMemory)
-        : writer_(std::make_unique<SqliteDatabase>(file, Writers::One), Retention::months(13), nowMs,
+        : writer_(std::make_unique<SqliteDatabase>(file, Writers::One), Retention::months(13), nowMs, nullptr,
                   sessionsInMemory) {}
 
     // Submits them all at once and waits until they are stored.

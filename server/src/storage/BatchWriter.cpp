@@ -17,8 +17,11 @@ constexpr std::size_t kMaxBatch = 2000;
 }  // namespace
 
 BatchWriter::BatchWriter(std::unique_ptr<Database> database, Retention retention, Clock clock,
-                         std::size_t sessionsInMemory)
-    : database_(std::move(database)), retention_(retention), clock_(std::move(clock)) {
+                         AroundAnswers aroundAnswers, std::size_t sessionsInMemory)
+    : database_(std::move(database)),
+      retention_(retention),
+      clock_(std::move(clock)),
+      aroundAnswers_(std::move(aroundAnswers)) {
     PageViewTable(*database_).createSchema();
     if (database_->writers() == Writers::One) {
         memory_.emplace(sessionsInMemory);
@@ -105,8 +108,8 @@ void BatchWriter::insert(const std::vector<PageView>& views) {
 void BatchWriter::store(std::vector<Pending>& batch) {
     std::vector<PageView> views;
     views.reserve(batch.size());
-    for (const auto& pending : batch) {
-        views.push_back(pending.view);
+    for (auto& pending : batch) {
+        views.push_back(std::move(pending.view));
     }
     auto outcome = WriteOutcome::Stored;
     try {
@@ -125,8 +128,15 @@ void BatchWriter::store(std::vector<Pending>& batch) {
         healthy_ = true;
         ++commits_;
     }
-    for (auto& pending : batch) {
-        pending.done(outcome);
+    const auto answerAll = [&] {
+        for (auto& pending : batch) {
+            pending.done(outcome);
+        }
+    };
+    if (aroundAnswers_) {
+        aroundAnswers_(answerAll);
+    } else {
+        answerAll();
     }
 }
 

@@ -31,9 +31,12 @@ class BatchWriter {
 public:
     using Clock = std::function<std::int64_t()>;  // Unix milliseconds.
     using Done = std::function<void(WriteOutcome)>;
+    // Runs `answerAll`, the callbacks of one batch; what is around it may gather their effects.
+    using AroundAnswers = std::function<void(const std::function<void()>& answerAll)>;
 
     // A database with one writer keeps at most `sessionsInMemory` counted sessions in memory.
     BatchWriter(std::unique_ptr<Database> database, Retention retention, Clock clock,
+                AroundAnswers aroundAnswers = nullptr,
                 std::size_t sessionsInMemory = SessionMemory::kDefaultMaxKeys);
     ~BatchWriter();
     BatchWriter(const BatchWriter&) = delete;
@@ -72,6 +75,7 @@ private:
     SeenSessions seen_;
     Retention retention_;
     Clock clock_;
+    AroundAnswers aroundAnswers_;
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -1,6 +1,7 @@
 #include "storage/SessionMemory.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace talvani::server {
 
@@ -21,12 +22,48 @@ std::optional<SessionMemory::Key> SessionMemory::keyOf(unsigned kind, std::int64
         }
         found = names_.emplace(name, static_cast<std::uint32_t>(names_.size())).first;
     }
-    if (kind >= 16 || page < 0 || page >= 4096 || session < 0 || session > UINT32_MAX) {
+    if (kind >= 8 || page < 0 || page >= 4096 || session < 0 || session > UINT32_MAX) {
         giveUp();
         return std::nullopt;
     }
     return static_cast<Key>(session) << 32 | static_cast<Key>(found->second) << 16 | static_cast<Key>(page) << 4 |
            kind;
+}
+
+std::size_t SessionMemory::KeySet::slotOf(Key stored) const {
+    // Fibonacci hashing: the top bits of the product depend on every bit of the key.
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = static_cast<std::size_t>((stored * 0x9E3779B97F4A7C15ull) >> shift_);
+    while (slots_[slot] != 0 && slots_[slot] != stored) {
+        slot = (slot + 1) & mask;
+    }
+    return slot;
+}
+
+bool SessionMemory::KeySet::contains(Key key) const { return !slots_.empty() && slots_[slotOf(key + 1)] != 0; }
+
+bool SessionMemory::KeySet::insert(Key key) {
+    if ((size_ + 1) * 2 > slots_.size()) {
+        grow();
+    }
+    const std::size_t slot = slotOf(key + 1);
+    if (slots_[slot] != 0) {
+        return false;
+    }
+    slots_[slot] = key + 1;
+    ++size_;
+    return true;
+}
+
+void SessionMemory::KeySet::grow() {
+    std::vector<Key> old(slots_.empty() ? 64 : slots_.size() * 2, 0);
+    old.swap(slots_);
+    shift_ = 64 - std::countr_zero(slots_.size());
+    for (const Key stored : old) {
+        if (stored != 0) {
+            slots_[slotOf(stored)] = stored;
+        }
+    }
 }
 
 bool SessionMemory::contains(std::int64_t day, Key key) const {
@@ -42,7 +79,7 @@ bool SessionMemory::add(std::int64_t day, Key key) {
         giveUp();
         return false;
     }
-    if (days_[day].insert(key).second) {
+    if (days_[day].insert(key)) {
         ++size_;
     }
     return true;

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace talvani::server {
@@ -19,7 +18,7 @@ class SessionMemory {
 public:
     using Key = std::uint64_t;
 
-    // The key of one tally's session: `kind` below 16, `page` below 4096. Empty when it cannot
+    // The key of one tally's session: `kind` below 8, `page` below 4096. Empty when it cannot
     // be packed; the memory has then given up.
     std::optional<Key> keyOf(unsigned kind, std::int64_t session, const std::string& name, std::int64_t page);
 
@@ -36,15 +35,30 @@ public:
     void giveUp();
     bool gaveUp() const { return gaveUp_; }
 
-    // About 40 bytes a key: 40 MB at most.
+    // 16 to 32 bytes a key: 32 MB at most.
     static constexpr std::size_t kDefaultMaxKeys = 1'000'000;
 
     explicit SessionMemory(std::size_t maxKeys = kDefaultMaxKeys) : maxKeys_(maxKeys) {}
 
 private:
+    // Open addressing: one cache miss a lookup, where a node set has two.
+    class KeySet {
+    public:
+        bool contains(Key key) const;
+        bool insert(Key key);
+        std::size_t size() const { return size_; }
+
+    private:
+        std::size_t slotOf(Key stored) const;
+        void grow();
+
+        std::vector<Key> slots_;  // Key + 1; 0 marks a free slot.
+        int shift_ = 64;
+        std::size_t size_ = 0;
+    };
 
     std::size_t maxKeys_;
-    std::map<std::int64_t, std::unordered_set<Key>> days_;
+    std::map<std::int64_t, KeySet> days_;
     std::unordered_map<std::string, std::uint32_t> names_;
     std::size_t size_ = 0;
     bool gaveUp_ = false;
