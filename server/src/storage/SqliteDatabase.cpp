@@ -66,6 +66,10 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, Writers writer
         throw DatabaseError("another talvani-server writes to " + file.string());
     }
     writers_ = Writers::One;
+    // The writer still checkpoints once the log is long, so that it starts again from the
+    // beginning instead of growing under a load without pause; by then the checkpointer has
+    // copied nearly all of it.
+    checkpointer_ = std::make_unique<WalCheckpointer>(file);
 }
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
@@ -87,6 +91,7 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    checkpointer_.reset();
     for (auto& [sql, statement] : statements_) {
         sqlite3_finalize(statement);
     }

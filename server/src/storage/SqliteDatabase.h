@@ -5,13 +5,15 @@
 #include <memory>
 
 #include "storage/Database.h"
+#include "storage/WalCheckpointer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace talvani::server {
 
-// An SQLite file in WAL mode: the writer and the page readers do not block each other.
+// An SQLite file in WAL mode: the writer and the page readers do not block each other. The
+// one writer leaves checkpoints to a thread of their own.
 class SqliteDatabase : public Database {
 public:
     // Throws DatabaseError when the file cannot be opened.
@@ -31,6 +33,7 @@ private:
     [[noreturn]] void fail(const std::string& what) const;
 
     int lock_ = -1;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
     Writers writers_ = Writers::Many;
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> statements_;
