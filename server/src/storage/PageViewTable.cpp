@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -85,10 +86,11 @@ struct Seen {
     auto operator<=>(const Seen&) const = default;
 };
 
+// Views of the batch's own strings, or of rows the database returned, which outlive it.
 struct TallyKey {
     std::int64_t day;
-    std::string kind;
-    std::string key;
+    std::string_view kind;
+    std::string_view key;
     std::int64_t page;
     auto operator<=>(const TallyKey&) const = default;
 };
@@ -111,27 +113,19 @@ void inSlices(const std::vector<Item>& items, Bind bind) {
 // The seen kinds, in the order SessionMemory numbers them.
 constexpr std::array<const char*, 7> kSeenKinds{kSession, kFinished, kBook, kBookFinished, kPage, kLanguage, kCountry};
 
-unsigned seenKindIndex(const std::string& kind) {
-    for (unsigned i = 0; i < kSeenKinds.size(); ++i) {
-        if (kind == kSeenKinds[i]) {
-            return i;
-        }
-    }
-    return static_cast<unsigned>(kSeenKinds.size());
-}
-
 // Each tally a view may count its session in: kind, key and page.
+// Each is visited with its kind's number, the one SessionMemory keys carry.
 template <typename Visit>
 void forEachSeen(const PageView& view, Visit visit) {
     static const std::string kNone;
-    visit(kSession, kNone, 0);
-    visit(kBook, view.book, 0);
-    visit(kPage, view.book, view.page);
-    visit(kLanguage, view.language, 0);
-    visit(kCountry, view.country, 0);
+    visit(0, kNone, 0);
+    visit(2, view.book, 0);
+    visit(4, view.book, view.page);
+    visit(5, view.language, 0);
+    visit(6, view.country, 0);
     if (view.last == LastPage::Yes) {
-        visit(kFinished, kNone, 0);
-        visit(kBookFinished, view.book, 0);
+        visit(1, kNone, 0);
+        visit(3, view.book, 0);
     }
 }
 
@@ -142,8 +136,8 @@ std::set<Seen> candidatesOf(const std::vector<PageView>& views, std::map<TallyKe
         const std::int64_t day = view.arrivedAtMs / kDayMs;
         ++tallies[{day, kViews, "", 0}];
         ++tallies[{day, kBookViews, view.book, 0}];
-        forEachSeen(view, [&](const char* kind, const std::string& key, int page) {
-            candidates.insert({day, kind, view.session, key, page});
+        forEachSeen(view, [&](unsigned kind, const std::string& key, int page) {
+            candidates.insert({day, kSeenKinds[kind], view.session, key, page});
         });
     }
     return candidates;
@@ -192,8 +186,8 @@ void writeTallies(Database& database, const std::map<TallyKey, std::int64_t>& ta
         values.reserve(rows * 5);
         for (auto it = first; it != first + static_cast<std::ptrdiff_t>(rows); ++it) {
             values.emplace_back(it->first.day);
-            values.emplace_back(it->first.kind);
-            values.emplace_back(it->first.key);
+            values.emplace_back(std::string(it->first.kind));
+            values.emplace_back(std::string(it->first.key));
             values.emplace_back(it->first.page);
             values.emplace_back(it->second);
         }
@@ -289,6 +283,7 @@ void PageViewTable::insert(const std::vector<PageView>& views, SeenSessions* kno
         }
     }
 
+    std::deque<Database::Rows> returned;
     inTransaction(database_, [&] {
         writeRows(database_, views);
         // A session counts once per tally: only the seen rows that are new add to it.
@@ -302,10 +297,10 @@ void PageViewTable::insert(const std::vector<PageView>& views, SeenSessions* kno
                 values.emplace_back(it->key);
                 values.emplace_back(it->page);
             }
-            for (const auto& row : database_.query("INSERT INTO reading_seen (day, kind, session, key, page) VALUES " +
-                                                       placeholders(rows, 5) +
-                                                       " ON CONFLICT DO NOTHING RETURNING day, kind, key, page",
-                                                   values)) {
+            for (const auto& row : returned.emplace_back(database_.query(
+                     "INSERT INTO reading_seen (day, kind, session, key, page) VALUES " + placeholders(rows, 5) +
+                         " ON CONFLICT DO NOTHING RETURNING day, kind, key, page",
+                     values))) {
                 ++tallies[{number(row[0]), row[1], row[2], number(row[3])}];
             }
         });
@@ -327,9 +322,9 @@ bool PageViewTable::loadDay(SessionMemory& memory, std::int64_t day) {
         const PageView view{day * kDayMs, row[4], row[3], row[1], static_cast<int>(number(row[2])),
                             static_cast<int>(number(row[0])), number(row[5]) == 1 ? LastPage::Yes : LastPage::No};
         bool fits = true;
-        forEachSeen(view, [&](const char* kind, const std::string& key, int page) {
-            const auto packed = memory.keyOf(seenKindIndex(kind), view.session, key, page);
-            fits = fits && packed && memory.add(day, *packed);
+        forEachSeen(view, [&](unsigned kind, const std::string& key, int page) {
+            const auto packed = fits ? memory.keyOf(kind, view.session, key, page) : std::nullopt;
+            fits = packed && memory.add(day, *packed) != SessionMemory::Added::Full;
         });
         if (!fits) {
             return false;
@@ -345,8 +340,6 @@ bool PageViewTable::insert(const std::vector<PageView>& views, SessionMemory& me
     if (views.empty()) {
         return true;
     }
-    std::map<TallyKey, std::int64_t> tallies;
-    const auto candidates = candidatesOf(views, tallies);
     std::vector<std::int64_t> days;
     for (const auto& view : views) {
         days.push_back(view.arrivedAtMs / kDayMs);
@@ -360,28 +353,37 @@ bool PageViewTable::insert(const std::vector<PageView>& views, SessionMemory& me
         }
     }
 
-    std::vector<std::pair<std::int64_t, SessionMemory::Key>> counted;
-    for (const auto& candidate : candidates) {
-        const auto key = memory.keyOf(seenKindIndex(candidate.kind), candidate.session, candidate.key, candidate.page);
-        if (!key) {
+    // The memory learns the batch's sessions at once; should the batch not be stored, its
+    // days are forgotten and read again from the rows.
+    std::map<TallyKey, std::int64_t> tallies;
+    for (const auto& view : views) {
+        const std::int64_t day = view.arrivedAtMs / kDayMs;
+        ++tallies[{day, kViews, "", 0}];
+        ++tallies[{day, kBookViews, view.book, 0}];
+        bool fits = true;
+        forEachSeen(view, [&](unsigned kind, const std::string& key, int page) {
+            const auto packed = fits ? memory.keyOf(kind, view.session, key, page) : std::nullopt;
+            const auto added = packed ? memory.add(day, *packed) : SessionMemory::Added::Full;
+            fits = added != SessionMemory::Added::Full;
+            if (added == SessionMemory::Added::New) {
+                ++tallies[{day, kSeenKinds[kind], key, page}];
+            }
+        });
+        if (!fits) {
             return false;
         }
-        if (!memory.contains(candidate.day, *key)) {
-            counted.emplace_back(candidate.day, *key);
-            ++tallies[{candidate.day, candidate.kind, candidate.key, candidate.page}];
-        }
-    }
-    if (!memory.hasRoomFor(counted.size())) {
-        memory.giveUp();
-        return false;
     }
 
-    inTransaction(database_, [&] {
-        writeRows(database_, views);
-        writeTallies(database_, tallies);
-    });
-    for (const auto& [day, key] : counted) {
-        memory.add(day, key);
+    try {
+        inTransaction(database_, [&] {
+            writeRows(database_, views);
+            writeTallies(database_, tallies);
+        });
+    } catch (const DatabaseError&) {
+        for (const auto day : days) {
+            memory.forgetDay(day);
+        }
+        throw;
     }
     return true;
 }

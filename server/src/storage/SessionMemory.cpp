@@ -71,18 +71,28 @@ bool SessionMemory::contains(std::int64_t day, Key key) const {
     return found != days_.end() && found->second.contains(key);
 }
 
-bool SessionMemory::add(std::int64_t day, Key key) {
+SessionMemory::Added SessionMemory::add(std::int64_t day, Key key) {
     if (gaveUp_) {
-        return false;
+        return Added::Full;
+    }
+    auto& keys = days_[day];
+    if (keys.contains(key)) {
+        return Added::Known;
     }
     if (size_ >= maxKeys_) {
         giveUp();
-        return false;
+        return Added::Full;
     }
-    if (days_[day].insert(key)) {
-        ++size_;
+    keys.insert(key);
+    ++size_;
+    return Added::New;
+}
+
+void SessionMemory::forgetDay(std::int64_t day) {
+    if (const auto found = days_.find(day); found != days_.end()) {
+        size_ -= found->second.size();
+        days_.erase(found);
     }
-    return true;
 }
 
 void SessionMemory::forgetBefore(std::int64_t oldestKept, const std::vector<std::int64_t>& alsoKept) {

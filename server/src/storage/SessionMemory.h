@@ -26,9 +26,10 @@ public:
     // The day's keys are all being added now, read from its stored rows.
     void startDay(std::int64_t day) { days_[day]; }
     bool contains(std::int64_t day, Key key) const;
-    // False, and the memory gives up, when it would grow past its bound.
-    bool add(std::int64_t day, Key key);
-    bool hasRoomFor(std::size_t more) const { return size_ + more <= maxKeys_; }
+    // Full, and the memory gives up, when it would grow past its bound.
+    enum class Added { New, Known, Full };
+    Added add(std::int64_t day, Key key);
+    void forgetDay(std::int64_t day);
     // Forgets the days before `oldestKept`, apart from those named.
     void forgetBefore(std::int64_t oldestKept, const std::vector<std::int64_t>& alsoKept);
 
