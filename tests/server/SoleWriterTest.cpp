@@ -84,7 +84,51 @@ StatsSummary countedByTheDatabase(const std::vector<PageView>& views, std::int64
     return table.summarise(since);
 }
 
+// Once told, fails the next statement that stores tallies, as a full disk would, after the
+// rows of the same transaction went in.
+class FailingTallyOnce : public Database {
+public:
+    explicit FailingTallyOnce(Database& inner) : inner_(inner) {}
+    Rows query(const std::string& sql, const std::vector<Value>& parameters) override {
+        return inner_.query(sql, parameters);
+    }
+    std::int64_t execute(const std::string& sql, const std::vector<Value>& parameters) override {
+        if (failNext_ && sql.starts_with("INSERT INTO reading_tally")) {
+            failNext_ = false;
+            throw DatabaseError("disk full");
+        }
+        return inner_.execute(sql, parameters);
+    }
+    void executeScript(const std::string& sql) override { inner_.executeScript(sql); }
+    Writers writers() const override { return Writers::One; }
+    void failNextTally() { failNext_ = true; }
+
+private:
+    Database& inner_;
+    bool failNext_ = false;
+};
+
 }  // namespace
+
+// A batch that was rolled back taught the memory nothing: stored again, its sessions count.
+TEST(SoleWriter, ABatchRolledBackCountsItsSessionsWhenStoredAgain) {
+    TempDir dir;
+    SqliteDatabase database(dir.path() / "stats.sqlite", Writers::One);
+    FailingTallyOnce failing(database);
+    PageViewTable table(failing);
+    table.createSchema();
+    SessionMemory memory;
+    const auto now = nowMs();
+    const std::vector<PageView> first{{now, "us", "en", "Magic_Box", 1, 7, LastPage::No}};
+    const std::vector<PageView> batch{{now + 1, "de", "de", "Magic_Box", 2, 7, LastPage::Yes},
+                                      {now + 2, "de", "de", "Who_Is_Better", 1, 8, LastPage::No}};
+    ASSERT_TRUE(table.insert(first, memory));
+    failing.failNextTally();
+    EXPECT_THROW(table.insert(batch, memory), DatabaseError);
+    // Again, as the writer tries a failed batch once more.
+    ASSERT_TRUE(table.insert(batch, memory));
+    EXPECT_EQ(table.summarise(0), countedByTheDatabase({first[0], batch[0], batch[1]}, 0));
+}
 
 TEST(SoleWriter, TalliesEqualTheDatabasesCountWhateverHappensToTheMemory) {
     struct Case {
