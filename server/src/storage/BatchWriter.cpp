@@ -14,6 +14,8 @@ constexpr auto kPurgeInterval = std::chrono::minutes(10);
 constexpr auto kProbeInterval = std::chrono::seconds(5);
 // Keeps one transaction short enough that readers of the page never wait long.
 constexpr std::size_t kMaxBatch = 2000;
+// Short beside the time a batch takes; long enough for a loop to read and queue a request.
+constexpr auto kAwakeWait = std::chrono::microseconds(200);
 }  // namespace
 
 BatchWriter::BatchWriter(std::unique_ptr<Database> database, Retention retention, Clock clock,
@@ -36,6 +38,7 @@ void BatchWriter::submit(PageView view, Done done) {
         std::lock_guard lock(mutex_);
         if (!stopping_) {
             queue_.push_back(Pending{std::move(view), std::move(done)});
+            queued_.store(true, std::memory_order_release);
             wake_.notify_one();
             return;
         }
@@ -140,17 +143,28 @@ void BatchWriter::store(std::vector<Pending>& batch) {
     }
 }
 
+void BatchWriter::awaitBriefly() {
+    // Under load the next requests come within microseconds of the last answers: waiting for
+    // them awake spares the writer a sleep and a wake-up, which on a busy machine take long.
+    const auto until = std::chrono::steady_clock::now() + kAwakeWait;
+    while (!queued_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::yield();
+    }
+}
+
 void BatchWriter::run() {
     purge();
     auto nextPurge = std::chrono::steady_clock::now() + kPurgeInterval;
     auto nextProbe = std::chrono::steady_clock::now();
     while (true) {
         std::vector<Pending> batch;
+        awaitBriefly();
         {
             std::unique_lock lock(mutex_);
             wake_.wait_until(lock, std::min(nextPurge, nextProbe), [this] { return stopping_ || !queue_.empty(); });
             if (queue_.size() <= kMaxBatch) {
                 batch.swap(queue_);
+                queued_.store(false, std::memory_order_relaxed);
             } else {
                 batch.assign(std::make_move_iterator(queue_.begin()),
                              std::make_move_iterator(queue_.begin() + kMaxBatch));

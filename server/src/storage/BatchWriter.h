@@ -62,6 +62,7 @@ private:
     };
 
     void run();
+    void awaitBriefly();
     void store(std::vector<Pending>& batch);
     void purge();
     void probe();
@@ -81,6 +82,7 @@ private:
     std::condition_variable wake_;
     std::vector<Pending> queue_;
     bool stopping_ = false;
+    std::atomic<bool> queued_{false};
     std::atomic<bool> healthy_{true};
     std::atomic<std::uint64_t> commits_{0};
     mutable std::mutex failureMutex_;
