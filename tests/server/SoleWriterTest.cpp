@@ -9,7 +9,7 @@
 
 #include "stats/BookNames.h"
 #include "storage/BatchWriter.h"
-#include "storage/DatabaseOpener.h"
+#include "app/DatabaseOpener.h"
 #include "storage/PageViewTable.h"
 #include "storage/SqliteDatabase.h"
 #include "support/ServerProcess.h"
