@@ -191,29 +191,31 @@ void Runtime::frameTick()
     m_enterFrame.emit();
 }
 
-void Runtime::drawIfChanged()
+bool Runtime::drawIfChanged()
 {
     if (!m_foreground || !m_stage->dirty())
-        return;
+        return false;
     m_stage->clearDirty();
     ++m_framesDrawn;
     if (m_present)
         m_present();
+    return true;
 }
 
-void Runtime::turn()
+TurnResult Runtime::turn()
 {
     runPosted();
     runDueTimers();
     double t = now();
-    if (t >= m_nextFrame) {
-        frameTick();
-        drawIfChanged();
-        double interval = 1000.0 / m_stage->frameRate();
-        m_nextFrame += interval;
-        if (m_nextFrame < t)
-            m_nextFrame = t + interval;
-    }
+    if (t < m_nextFrame)
+        return { FrameRun::NotDue, m_nextFrame };
+    frameTick();
+    bool const drawn = drawIfChanged();
+    double interval = 1000.0 / m_stage->frameRate();
+    m_nextFrame += interval;
+    if (m_nextFrame < t)
+        m_nextFrame = t + interval;
+    return { drawn ? FrameRun::Drawn : FrameRun::Unchanged, m_nextFrame };
 }
 
 void Runtime::advance(double ms)

@@ -38,6 +38,15 @@ struct Services {
     std::string appAddress;
 };
 
+// What one turn of the loop did with the frame.
+enum class FrameRun { NotDue, Unchanged, Drawn };
+
+struct TurnResult {
+    FrameRun frame;
+    // When the next frame tick falls due on the runtime's clock.
+    double nextFrameDue;
+};
+
 // The one-thread loop: input, due timers, completions posted by workers, the frame tick, render.
 // One runtime is current per process; app code reaches it through Runtime::get().
 class Runtime {
@@ -73,10 +82,9 @@ public:
     void post(std::function<void()> work);
 
     // One turn of the loop at the clock's current time: posted completions, due timers, and the
-    // frame tick when a frame is due.
-    void turn();
+    // frame tick when a frame is due, then the drawing when the tick changed the stage.
+    TurnResult turn();
     void frameTick();
-    double nextFrameDue() const { return m_nextFrame; }
     // Draws and presents the stage; called after a frame tick when the stage changed and the
     // program is in the foreground. The program sets it; tests count the frames instead.
     void setPresenter(std::function<void()> present) { m_present = std::move(present); }
@@ -99,7 +107,8 @@ public:
 private:
     void runPosted();
     void runDueTimers();
-    void drawIfChanged();
+    // True when the stage was drawn.
+    bool drawIfChanged();
 
     Services m_services;
     std::shared_ptr<Stage> m_stage;

@@ -47,6 +47,14 @@ TEST(ServerOptions, BadValuesGiveOneLineNamingTheOptionAndStatusTwo) {
         {{"--data-dir", "/proc/talvani"}, "--data-dir"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"--verbose"}, "--verbose"},
+        {{"--verbose=1"}, "--verbose"},
+        {{"--port="}, "--port"},
+        {{"--address=example.org"}, "--address"},
+        {{"--default-country=usa"}, "--default-country"},
+        {{"--trusted-proxy=10.0.0.0/33"}, "--trusted-proxy"},
+        {{"--max-connections=0"}, "--max-connections"},
+        {{"--help=1"}, "--help"},
+        {{"--address", "127.0.0.1\nforged line"}, "--address"},
     };
     for (const auto& c : cases) {
         auto arguments = c.arguments;
@@ -62,12 +70,13 @@ TEST(ServerOptions, BadValuesGiveOneLineNamingTheOptionAndStatusTwo) {
 }
 
 TEST(ServerOptions, HelpListsEveryOption) {
-    const auto finished = ServerProcess::run({"--help"});
+    // Help is shown whatever follows it.
+    const auto finished = ServerProcess::run({"--help", "--verbose"});
     EXPECT_EQ(finished.exitStatus, 0);
     for (const char* option : {"--address", "--port", "--data-dir", "--database", "--default-country",
                                "--retention-days", "--geoip", "--trusted-proxy", "--stats-token-file",
                                "--request-timeout", "--idle-timeout", "--max-connections"}) {
-        EXPECT_NE(finished.out.find(option), std::string::npos) << option;
+        EXPECT_NE(finished.out.find(std::string("  ") + option + " "), std::string::npos) << option;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/host/Options.h"
 
+#include "cli/OptionTable.h"
+
 #include <charconv>
 #include <fstream>
 #include <cmath>
@@ -126,108 +128,125 @@ std::optional<std::vector<ScriptAction>> parseScript(std::string const& text, st
     return actions;
 }
 
+namespace {
+
+using talvani::cli::Refusal;
+
+Refusal directory(std::string& into, std::string const& v)
+{
+    if (v.empty())
+        return "needs a directory";
+    into = v;
+    return std::nullopt;
+}
+
+Refusal address(std::optional<std::string>& into, std::string const& v)
+{
+    if (!isUrl(v))
+        return "expected an http:// or https:// address";
+    into = v;
+    return std::nullopt;
+}
+
+talvani::cli::OptionTable<Options> const& table()
+{
+    static talvani::cli::OptionTable<Options> const options {
+        { "--install", "DIR", "install directory (default: the program's own folder)",
+            [](Options& o, std::string const& v) { return directory(o.installDir, v); } },
+        { "--storage", "DIR", "app storage directory (default: the user's app data folder)",
+            [](Options& o, std::string const& v) { return directory(o.storageDir, v); } },
+        { "--size", "WxH", "the device's screen in pixels (default 1280x800)",
+            [](Options& o, std::string const& v) -> Refusal {
+                auto s = size(v);
+                if (!s)
+                    return "expected WxH in pixels, e.g. 1280x800";
+                o.width = s->first;
+                o.height = s->second;
+                return std::nullopt;
+            } },
+        { "--dpi", "N", "screen DPI (default: the display's, else 160)",
+            [](Options& o, std::string const& v) -> Refusal {
+                auto d = number(v);
+                if (!d || *d < 50 || *d > 1000)
+                    return "expected a DPI between 50 and 1000";
+                o.dpi = *d;
+                return std::nullopt;
+            } },
+        { "--lang", "LIST", "preferred languages, e.g. he-IL,pt-BR (default: the system's locales)",
+            [](Options& o, std::string const& v) -> Refusal {
+                auto list = splitCommas(v);
+                if (list.empty())
+                    return "expected a list like he-IL,en-US";
+                o.languages = list;
+                return std::nullopt;
+            } },
+        { "--manufacturer", "TEXT", "the device manufacturer string (default: the operating system's name)",
+            [](Options& o, std::string const& v) -> Refusal {
+                o.manufacturer = v;
+                return std::nullopt;
+            } },
+        { "--main-domain", "URL", "scheme and host of the server",
+            [](Options& o, std::string const& v) -> Refusal {
+                if (auto why = address(o.mainDomain, v))
+                    return why;
+                // The app adds its own paths, each starting with a slash.
+                while (o.mainDomain->ends_with('/'))
+                    o.mainDomain->pop_back();
+                return std::nullopt;
+            } },
+        { "--stats-url", "URL", "the reading-statistics address",
+            [](Options& o, std::string const& v) { return address(o.statsUrl, v); } },
+        { "--app-address", "URL", "the app's store page",
+            [](Options& o, std::string const& v) { return address(o.appAddress, v); } },
+        { "--headless", "", "no window: render offscreen, silent audio",
+            [](Options& o, std::string const&) -> Refusal {
+                o.headless = true;
+                return std::nullopt;
+            } },
+        { "--script", "FILE",
+            "timed actions, one a line: MS press X Y | MS move X Y | MS release X Y |\n"
+            "MS screenshot FILE.png | MS background | MS foreground | MS quit |\n"
+            "MS wait TEXT (hold the script until a log line starts with TEXT) |\n"
+            "MS press-on NAME | MS release-on NAME (the middle of the shown object NAME) |\n"
+            "MS screenshot-on NAME FILE.png (hold the script until NAME is shown)",
+            [](Options& o, std::string const& v) -> Refusal {
+                o.scriptFile = v;
+                return std::nullopt;
+            } },
+        { "--quit-after", "MS", "end the program after MS milliseconds",
+            [](Options& o, std::string const& v) -> Refusal {
+                auto ms = number(v);
+                if (!ms || *ms < 0)
+                    return "expected milliseconds";
+                o.quitAfter = *ms;
+                return std::nullopt;
+            } },
+        { "--log", "FILE", "also write the debug log to FILE",
+            [](Options& o, std::string const& v) -> Refusal {
+                if (v.empty())
+                    return "needs a file";
+                o.logFile = v;
+                return std::nullopt;
+            } },
+    };
+    return options;
+}
+
+}
+
 ParseResult parseOptions(std::vector<std::string> const& args)
 {
     Options o;
-    auto bad = [](std::string const& option, std::string const& why) {
-        return ParseResult { std::nullopt, option + ": " + why };
-    };
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string const& a = args[i];
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-            continue;
-        }
-        if (a == "--headless") {
-            o.headless = true;
-            continue;
-        }
-        static const char* const valued[] = { "--install", "--storage", "--size", "--dpi", "--lang", "--manufacturer",
-            "--main-domain", "--stats-url", "--app-address", "--script", "--quit-after", "--log" };
-        bool known = false;
-        for (auto* v : valued)
-            known = known || a == v;
-        if (!known)
-            return bad(a, "unknown option (see --help)");
-        if (i + 1 >= args.size())
-            return bad(a, "needs a value");
-        std::string const& v = args[++i];
-        if (a == "--install") {
-            if (v.empty())
-                return bad(a, "needs a directory");
-            o.installDir = v;
-        } else if (a == "--storage") {
-            if (v.empty())
-                return bad(a, "needs a directory");
-            o.storageDir = v;
-        } else if (a == "--size") {
-            auto s = size(v);
-            if (!s)
-                return bad(a, "expected WxH in pixels, e.g. 1280x800, got \"" + v + "\"");
-            o.width = s->first;
-            o.height = s->second;
-        } else if (a == "--dpi") {
-            auto d = number(v);
-            if (!d || *d < 50 || *d > 1000)
-                return bad(a, "expected a DPI between 50 and 1000, got \"" + v + "\"");
-            o.dpi = *d;
-        } else if (a == "--lang") {
-            auto list = splitCommas(v);
-            if (list.empty())
-                return bad(a, "expected a list like he-IL,en-US");
-            o.languages = list;
-        } else if (a == "--manufacturer") {
-            o.manufacturer = v;
-        } else if (a == "--main-domain" || a == "--stats-url" || a == "--app-address") {
-            if (!isUrl(v))
-                return bad(a, "expected an http:// or https:// address, got \"" + v + "\"");
-            if (a == "--main-domain") {
-                std::string d = v;
-                while (!d.empty() && d.back() == '/')
-                    d.pop_back();
-                o.mainDomain = d;
-            } else if (a == "--stats-url") {
-                o.statsUrl = v;
-            } else {
-                o.appAddress = v;
-            }
-        } else if (a == "--script") {
-            o.scriptFile = v;
-        } else if (a == "--quit-after") {
-            auto ms = number(v);
-            if (!ms || *ms < 0)
-                return bad(a, "expected milliseconds, got \"" + v + "\"");
-            o.quitAfter = *ms;
-        } else if (a == "--log") {
-            if (v.empty())
-                return bad(a, "needs a file");
-            o.logFile = v;
-        }
-    }
+    auto outcome = table().parse(o, args);
+    if (outcome.kind == talvani::cli::Outcome::Kind::Refused)
+        return ParseResult { std::nullopt, outcome.error };
+    o.help = outcome.kind == talvani::cli::Outcome::Kind::Help;
     return ParseResult { o, {} };
 }
 
 std::string optionsHelp(std::string const& program)
 {
-    return "Usage: " + program + " [options]\n"
-        "  --install DIR          install directory (default: the program's own folder)\n"
-        "  --storage DIR          app storage directory (default: the user's app data folder)\n"
-        "  --size WxH             the device's screen in pixels (default 1280x800)\n"
-        "  --dpi N                screen DPI (default: the display's, else 160)\n"
-        "  --lang LIST            preferred languages, e.g. he-IL,pt-BR (default: the system's locales)\n"
-        "  --manufacturer TEXT    the device manufacturer string (default: the operating system's name)\n"
-        "  --main-domain URL      scheme and host of the server\n"
-        "  --stats-url URL        the reading-statistics address\n"
-        "  --app-address URL      the app's store page\n"
-        "  --headless             no window: render offscreen, silent audio\n"
-        "  --script FILE          timed actions, one a line: MS press X Y | MS move X Y | MS release X Y |\n"
-        "                         MS screenshot FILE.png | MS background | MS foreground | MS quit |\n"
-        "                         MS wait TEXT (hold the script until a log line starts with TEXT) |\n"
-        "                         MS press-on NAME | MS release-on NAME (the middle of the shown object NAME) |\n"
-        "                         MS screenshot-on NAME FILE.png (hold the script until NAME is shown)\n"
-        "  --quit-after MS        end the program after MS milliseconds\n"
-        "  --log FILE             also write the debug log to FILE\n"
-        "  --help                 this text\n";
+    return table().help(program);
 }
 
 std::optional<std::string> readScriptFile(std::string const& path, std::string& error)

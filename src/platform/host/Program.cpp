@@ -7,11 +7,8 @@
 #include "platform/host/ScriptRunner.h"
 #include "platform/image/TurboJpegDecoder.h"
 #include "platform/net/CurlHttpClient.h"
-#if __has_include("platform/sound/MixerSoundManager.h")
 #include "platform/sound/MixerSoundManager.h"
 #include "platform/speech/EspeakSpeech.h"
-#define TALVANI_HAS_MIXER 1
-#endif
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -60,6 +57,66 @@ bool hasDisplay()
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
+std::string installDir(Options const& options)
+{
+    if (!options.installDir.empty())
+        return options.installDir;
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? base : ".";
+    SDL_free(base);
+    return dir;
+}
+
+std::string storageDir(Options const& options)
+{
+    std::string dir = options.storageDir;
+    if (dir.empty()) {
+        char* pref = SDL_GetPrefPath("Talvani", "Books");
+        dir = pref ? pref : ".";
+        SDL_free(pref);
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+// On the desktop the window plays the device's screen.
+Device device(Options const& options)
+{
+    Device d;
+    d.manufacturer = options.manufacturer.value_or(SDL_GetPlatform());
+    d.languages = options.languages.value_or(systemLanguages());
+    float ddpi = 0;
+    d.dpi = options.dpi.value_or(SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0 ? ddpi : 160);
+    d.screenWidth = options.width;
+    d.screenHeight = options.height;
+    d.visibleBounds = { 0, 0, static_cast<double>(options.width), static_cast<double>(options.height) };
+    return d;
+}
+
+Services services(Options const& options)
+{
+    Services s;
+    s.clock = std::make_shared<RealClock>();
+    s.files = std::make_shared<Files>(withSlash(installDir(options)), withSlash(storageDir(options)));
+    s.device = device(options);
+    s.http = std::make_shared<CurlHttpClient>();
+    s.jpeg = std::make_shared<TurboJpegDecoder>();
+    s.sound = std::make_shared<MixerSoundManager>();
+    // Headless runs keep the silent speech, whose timing does not depend on an audio device.
+    // Speech plays through the sound manager's device, so it starts after it.
+    if (!options.headless)
+        s.speech = std::make_shared<EspeakSpeech>();
+    s.openUrl = [](std::string const& url) {
+        log("Open " + url);
+        SDL_OpenURL(url.c_str());
+    };
+    s.mainDomain = options.mainDomain.value_or("");
+    s.statsUrl = options.statsUrl.value_or("");
+    s.appAddress = options.appAddress.value_or("");
+    return s;
+}
+
 class Host {
 public:
     Host(Options options, std::string programName)
@@ -71,9 +128,17 @@ public:
     int run(std::function<void(Runtime&, Options const&)> const& start);
 
 private:
+    // Each of these says why on stderr and returns false when it fails.
+    bool fail(char const* what);
+    bool startVideo();
     bool openWindow();
-    void handleEvent(SDL_Event const& e);
     bool createRenderer();
+
+    void startLog();
+    void startProgram(std::function<void(Runtime&, Options const&)> const& start);
+    void loop();
+    void sleepUntilDue(double nextFrameDue);
+    void handleEvent(SDL_Event const& e);
     void screenshot(std::string const& file);
     void present();
     void prefetchShownArt();
@@ -110,13 +175,38 @@ Host::~Host()
     SDL_Quit();
 }
 
+bool Host::fail(char const* what)
+{
+    std::fprintf(stderr, "%s: %s: %s\n", m_programName.c_str(), what, SDL_GetError());
+    return false;
+}
+
+bool Host::startVideo()
+{
+    if (m_options.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (!std::getenv("SDL_AUDIODRIVER"))
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+    } else if (!hasDisplay()) {
+        std::fprintf(stderr, "%s: no display available; run headless with: %s --headless --script FILE (or under xvfb-run)\n",
+            m_programName.c_str(), m_programName.c_str());
+        return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        return fail("cannot start video");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    IMG_Init(IMG_INIT_PNG);
+    return openWindow();
+}
+
 bool Host::openWindow()
 {
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (m_options.headless)
         flags |= SDL_WINDOW_HIDDEN;
     m_window = SDL_CreateWindow("Talvani", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_options.width, m_options.height, flags);
-    return m_window != nullptr;
+    return m_window || fail("cannot open a window");
 }
 
 bool Host::createRenderer()
@@ -124,10 +214,15 @@ bool Host::createRenderer()
     m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_sdlRenderer)
         m_sdlRenderer = SDL_CreateRenderer(m_window, -1, 0);
-    return m_sdlRenderer != nullptr;
+    if (!m_sdlRenderer)
+        return fail("cannot start a renderer");
+    m_renderer = std::make_unique<Renderer>(m_sdlRenderer, *m_artDecoder);
+    m_runtime->stage().markDirty();
+    m_runtime->setPresenter([this] { present(); });
+    return true;
 }
 
-int Host::run(std::function<void(Runtime&, Options const&)> const& start)
+void Host::startLog()
 {
     if (!m_options.logFile.empty())
         m_logFile.open(m_options.logFile, std::ios::app);
@@ -140,67 +235,11 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
             m_logFile.flush();
         }
     });
-    if (m_options.headless) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (!std::getenv("SDL_AUDIODRIVER"))
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-    } else if (!hasDisplay()) {
-        std::fprintf(stderr, "%s: no display available; run headless with: %s --headless --script FILE (or under xvfb-run)\n",
-            m_programName.c_str(), m_programName.c_str());
-        return 1;
-    }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "%s: cannot start video: %s\n", m_programName.c_str(), SDL_GetError());
-        return 1;
-    }
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-    IMG_Init(IMG_INIT_PNG);
-    if (!openWindow()) {
-        std::fprintf(stderr, "%s: cannot open a window: %s\n", m_programName.c_str(), SDL_GetError());
-        return 1;
-    }
+}
 
-    Services s;
-    s.clock = std::make_shared<RealClock>();
-    std::string install = m_options.installDir;
-    if (install.empty()) {
-        char* base = SDL_GetBasePath();
-        install = base ? base : ".";
-        SDL_free(base);
-    }
-    std::string storage = m_options.storageDir;
-    if (storage.empty()) {
-        char* pref = SDL_GetPrefPath("Talvani", "Books");
-        storage = pref ? pref : ".";
-        SDL_free(pref);
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(storage, ec);
-    s.files = std::make_shared<Files>(withSlash(install), withSlash(storage));
-    s.device.manufacturer = m_options.manufacturer.value_or(SDL_GetPlatform());
-    s.device.languages = m_options.languages.value_or(systemLanguages());
-    float ddpi = 0;
-    s.device.dpi = m_options.dpi.value_or(SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0 ? ddpi : 160);
-    s.device.screenWidth = m_options.width;
-    s.device.screenHeight = m_options.height;
-    s.device.visibleBounds = { 0, 0, static_cast<double>(m_options.width), static_cast<double>(m_options.height) };
-    s.http = std::make_shared<CurlHttpClient>();
-    s.jpeg = std::make_shared<TurboJpegDecoder>();
-    s.openUrl = [](std::string const& url) {
-        log("Open " + url);
-        SDL_OpenURL(url.c_str());
-    };
-    s.mainDomain = m_options.mainDomain.value_or("");
-    s.statsUrl = m_options.statsUrl.value_or("");
-    s.appAddress = m_options.appAddress.value_or("");
-    m_runtime = std::make_unique<Runtime>(std::move(s));
-#ifdef TALVANI_HAS_MIXER
-    m_runtime->services().sound = std::make_shared<MixerSoundManager>();
-    // Headless runs keep the silent speech, whose timing does not depend on an audio device.
-    if (!m_options.headless)
-        m_runtime->services().speech = std::make_shared<EspeakSpeech>();
-#endif
+void Host::startProgram(std::function<void(Runtime&, Options const&)> const& start)
+{
+    m_runtime = std::make_unique<Runtime>(services(m_options));
     m_runtime->art().loadInstalled(m_runtime->files());
     // The window has its real size now.
     int w = 0, h = 0;
@@ -216,15 +255,23 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
     });
     m_runtime->turn();
     prefetchShownArt();
-    if (!createRenderer()) {
-        std::fprintf(stderr, "%s: cannot start a renderer: %s\n", m_programName.c_str(), SDL_GetError());
-        return 1;
-    }
-    m_renderer = std::make_unique<Renderer>(m_sdlRenderer, *m_artDecoder);
-    m_runtime->stage().markDirty();
+}
 
-    m_runtime->setPresenter([this] { present(); });
+int Host::run(std::function<void(Runtime&, Options const&)> const& start)
+{
+    startLog();
+    if (!startVideo())
+        return 1;
+    startProgram(start);
+    if (!createRenderer())
+        return 1;
     m_script->start(*m_runtime);
+    loop();
+    return 0;
+}
+
+void Host::loop()
+{
     while (!m_quit) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
@@ -233,21 +280,26 @@ int Host::run(std::function<void(Runtime&, Options const&)> const& start)
             m_quit = true;
         if (m_quit)
             break;
-        long drawn = m_runtime->framesDrawn();
-        m_runtime->turn();
+        TurnResult const turn = m_runtime->turn();
         reportFrames();
-        if (m_runtime->framesDrawn() == drawn)
+        // A turn that drew nothing leaves time to make the next pictures into textures.
+        if (turn.frame != FrameRun::Drawn)
             m_renderer->uploadAhead(2);
         if (m_script->step() == ScriptRunner::Step::Quit)
             m_quit = true;
-        double due = m_runtime->nextFrameDue();
-        if (!m_script->finished())
-            due = std::min(due, m_script->nextDue());
-        double wait = due - m_runtime->now();
-        if (!m_quit && wait > 1)
-            SDL_Delay(static_cast<Uint32>(std::min(wait, 10.0)));
+        if (!m_quit)
+            sleepUntilDue(turn.nextFrameDue);
     }
-    return 0;
+}
+
+void Host::sleepUntilDue(double nextFrameDue)
+{
+    double due = nextFrameDue;
+    if (!m_script->finished())
+        due = std::min(due, m_script->nextDue());
+    double wait = due - m_runtime->now();
+    if (wait > 1)
+        SDL_Delay(static_cast<Uint32>(std::min(wait, 10.0)));
 }
 
 void Host::reportFrames()

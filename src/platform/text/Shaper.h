@@ -4,6 +4,7 @@
 #include "platform/text/HtmlParser.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,6 @@ struct ShapedParagraph {
 class Shaper {
 public:
     explicit Shaper(FontSet const& fonts);
-    ~Shaper();
     Shaper(Shaper const&) = delete;
     Shaper& operator=(Shaper const&) = delete;
 
@@ -62,7 +62,7 @@ private:
     std::vector<int> candidateOrder(std::string const& family, bool cjk) const;
 
     FontSet const& m_fonts;
-    hb_buffer_t* m_buffer;
+    std::unique_ptr<hb_buffer_t, void (*)(hb_buffer_t*)> m_buffer;
 };
 
 }

@@ -190,3 +190,34 @@ TEST_F(FramesOnDemand, CoveredClipsKeepTheirFrameButRunTheirFirstStep)
     t.rt().frameTick();
     EXPECT_EQ(running->currentFrame(), frame + 1);
 }
+
+TEST_F(FramesOnDemand, ATurnSaysWhetherItsFrameWasDrawn)
+{
+    // Frames fall due every 1000 / 24 ms; between them a turn runs no frame at all.
+    double const interval = 1000.0 / t.stage().frameRate();
+    TurnResult first = t.rt().turn();
+    if (first.frame == FrameRun::NotDue) {
+        t.clock().set(first.nextFrameDue);
+        first = t.rt().turn();
+    }
+    EXPECT_EQ(first.frame, FrameRun::Unchanged);
+    EXPECT_DOUBLE_EQ(first.nextFrameDue - t.rt().now(), interval);
+
+    TurnResult const early = t.rt().turn();
+    EXPECT_EQ(early.frame, FrameRun::NotDue);
+    EXPECT_DOUBLE_EQ(early.nextFrameDue, first.nextFrameDue);
+
+    picture->setX(7);
+    t.clock().set(first.nextFrameDue);
+    TurnResult const moved = t.rt().turn();
+    EXPECT_EQ(moved.frame, FrameRun::Drawn);
+    EXPECT_EQ(framesSince(), 1);
+    EXPECT_DOUBLE_EQ(moved.nextFrameDue, first.nextFrameDue + interval);
+
+    // In the background a changed stage is ticked but not drawn.
+    t.rt().setForeground(false);
+    picture->setX(9);
+    t.clock().set(moved.nextFrameDue);
+    EXPECT_EQ(t.rt().turn().frame, FrameRun::Unchanged);
+    EXPECT_EQ(framesSince(), 0);
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace platform;
 
 TEST(Options, GoodCommandLine)
@@ -36,6 +38,15 @@ TEST(Options, BadValuesNameTheOption)
         { { "--quit-after", "soon" }, "--quit-after" },
         { { "--install" }, "--install" },
         { { "--frobnicate" }, "--frobnicate" },
+        { { "--size=big" }, "--size" },
+        { { "--dpi=" }, "--dpi" },
+        { { "--install=" }, "--install" },
+        { { "--log=" }, "--log" },
+        { { "--quit-after=-1" }, "--quit-after" },
+        { { "--app-address=www.example.org" }, "--app-address" },
+        { { "--headless=yes" }, "--headless" },
+        { { "--frobnicate=1" }, "--frobnicate" },
+        { { "--size", "a\nb" }, "--size" },
     };
     for (auto& c : cases) {
         auto r = parseOptions(c.args);
@@ -43,6 +54,61 @@ TEST(Options, BadValuesNameTheOption)
         EXPECT_EQ(r.error.rfind(c.option + ":", 0), 0u) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }
+}
+
+TEST(Options, EveryValuedOptionReadsTheSameWrittenEitherWay)
+{
+    struct Case {
+        std::string option;
+        std::string value;
+        std::function<std::string(Options const&)> read;
+    };
+    auto text = [](std::optional<std::string> const& v) { return v.value_or("(unset)"); };
+    std::vector<Case> const cases = {
+        { "--install", "/opt/talvani", [](Options const& o) { return o.installDir; } },
+        { "--storage", "/tmp/s=1", [](Options const& o) { return o.storageDir; } },
+        { "--size", "800x480", [](Options const& o) { return std::to_string(o.width) + "x" + std::to_string(o.height); } },
+        { "--dpi", "420", [](Options const& o) { return std::to_string(o.dpi.value_or(-1)); } },
+        { "--lang", "he-IL,,en-US", [](Options const& o) {
+             std::string out;
+             for (auto const& l : o.languages.value_or(std::vector<std::string> {}))
+                 out += l + ";";
+             return out;
+         } },
+        { "--manufacturer", "", [&](Options const& o) { return text(o.manufacturer); } },
+        { "--main-domain", "https://books.example.org//", [&](Options const& o) { return text(o.mainDomain); } },
+        { "--stats-url", "http://127.0.0.1:9/stats?x=1", [&](Options const& o) { return text(o.statsUrl); } },
+        { "--app-address", "https://example.org/app?id=a=b", [&](Options const& o) { return text(o.appAddress); } },
+        { "--script", "/tmp/tour.txt", [](Options const& o) { return o.scriptFile; } },
+        { "--quit-after", "2500", [](Options const& o) { return std::to_string(o.quitAfter.value_or(-1)); } },
+        { "--log", "/tmp/log.txt", [](Options const& o) { return o.logFile; } },
+    };
+    Options const defaults;
+    for (auto const& c : cases) {
+        auto spaced = parseOptions({ c.option, c.value });
+        auto joined = parseOptions({ c.option + "=" + c.value });
+        ASSERT_TRUE(spaced.options) << spaced.error;
+        ASSERT_TRUE(joined.options) << joined.error;
+        EXPECT_EQ(c.read(*spaced.options), c.read(*joined.options)) << c.option;
+        // The option was read at all.
+        EXPECT_NE(c.read(*spaced.options), c.read(defaults)) << c.option;
+    }
+    EXPECT_EQ(parseOptions({ "--main-domain=https://books.example.org//" }).options->mainDomain, "https://books.example.org");
+    EXPECT_EQ(parseOptions({ "--lang=he-IL,,en-US" }).options->languages, (std::vector<std::string> { "he-IL", "en-US" }));
+}
+
+TEST(Options, HelpWinsOverWhatFollowsIt)
+{
+    auto r = parseOptions({ "--headless", "--help", "--frobnicate" });
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->help);
+    EXPECT_FALSE(parseOptions({ "--frobnicate", "--help" }).options);
+    // The help text lists every option that is read.
+    std::string const help = optionsHelp("talvani");
+    for (char const* option : { "--install DIR", "--storage DIR", "--size WxH", "--dpi N", "--lang LIST", "--manufacturer TEXT",
+             "--main-domain URL", "--stats-url URL", "--app-address URL", "--headless", "--script FILE", "--quit-after MS",
+             "--log FILE", "--help" })
+        EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;
 }
 
 TEST(Options, Scripts)
