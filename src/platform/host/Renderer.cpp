@@ -168,36 +168,55 @@ void Renderer::issueItems()
     for (size_t i = m_itemCount; i-- > 0;) {
         auto& item = m_items[i];
         item.pieces.clear();
+        item.opaquePieces.clear();
         item.pieces.push_back(item.bounds);
         for (auto const& cover : covers) {
             if (item.pieces.empty() || item.pieces.size() > MostPieces)
                 break;
             subtract(item.pieces, cover);
         }
-        if (m_overdraw == Overdraw::Avoided && item.cover.area() >= smallest && covers.size() < MostCovers)
+        if (m_overdraw == Overdraw::Drawn || item.cover.area() < smallest)
+            continue;
+        if (covers.size() < MostCovers)
             covers.push_back(item.cover);
+        // Where a blended picture is opaque, blending gives what a plain copy gives, and the
+        // copy costs less.
+        if (item.texture && item.blend == Blend::Blended && item.pieces.size() <= MostPieces) {
+            for (auto const& piece : item.pieces) {
+                PixelRect inner = piece.intersected(item.cover);
+                if (!inner.empty())
+                    item.opaquePieces.push_back(inner);
+            }
+            if (!item.opaquePieces.empty())
+                subtract(item.pieces, item.cover);
+        }
     }
     for (size_t i = 0; i < m_itemCount; ++i) {
         auto const& item = m_items[i];
         if (item.pieces.size() == 1 && item.pieces[0] == item.bounds) {
             SDL_Rect r { item.clip.x, item.clip.y, item.clip.w, item.clip.h };
             SDL_RenderSetClipRect(m_renderer, item.clipped ? &r : nullptr);
-            issue(item);
+            issue(item, item.blend);
             continue;
         }
         for (auto const& piece : item.pieces) {
             SDL_Rect r { piece.x, piece.y, piece.w, piece.h };
             SDL_RenderSetClipRect(m_renderer, &r);
-            issue(item);
+            issue(item, item.blend);
+        }
+        for (auto const& piece : item.opaquePieces) {
+            SDL_Rect r { piece.x, piece.y, piece.w, piece.h };
+            SDL_RenderSetClipRect(m_renderer, &r);
+            issue(item, Blend::Opaque);
         }
     }
 }
 
-void Renderer::issue(Item const& item)
+void Renderer::issue(Item const& item, Blend blend)
 {
     static const int indices[6] = { 0, 1, 2, 0, 2, 3 };
     if (item.texture)
-        SDL_SetTextureBlendMode(item.texture, item.blend == Blend::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(item.texture, blend == Blend::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(m_renderer, item.texture, item.vertices, 4, indices, 6);
 }
 

@@ -78,10 +78,12 @@ private:
         PixelRect bounds;
         PixelRect cover;
         std::vector<PixelRect> pieces;
+        // The parts of it drawn without blending, where the picture is opaque.
+        std::vector<PixelRect> opaquePieces;
     };
     void push(SDL_Texture* texture, SDL_Vertex const (&v)[4], Blend blend, PixelRect cover);
     void issueItems();
-    void issue(Item const& item);
+    void issue(Item const& item, Blend blend);
     std::vector<Item> m_items;
     size_t m_itemCount = 0;
     std::vector<PixelRect> m_covers;
