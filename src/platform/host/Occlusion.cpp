@@ -15,10 +15,12 @@ PixelRect PixelRect::intersected(PixelRect const& o) const
     return { l, t, r - l, b - t };
 }
 
-void subtract(std::vector<PixelRect>& pieces, PixelRect const& cover)
+void subtract(std::vector<PixelRect>& pieces, PixelRect const& cover, std::vector<PixelRect>& scratch)
 {
-    std::vector<PixelRect> out;
-    out.reserve(pieces.size() + 3);
+    if (std::none_of(pieces.begin(), pieces.end(), [&](PixelRect const& p) { return !p.intersected(cover).empty(); }))
+        return;
+    auto& out = scratch;
+    out.clear();
     for (auto const& p : pieces) {
         PixelRect hit = p.intersected(cover);
         if (hit.empty()) {
@@ -35,7 +37,7 @@ void subtract(std::vector<PixelRect>& pieces, PixelRect const& cover)
         if (hit.right() < p.right())
             out.push_back({ hit.right(), hit.y, p.right() - hit.right(), hit.h });
     }
-    pieces = std::move(out);
+    pieces.swap(out);
 }
 
 PixelRect opaqueMiddle(uint8_t const* alpha, int width, int height, int stride, int pitch)

@@ -22,7 +22,8 @@ struct PixelRect {
 };
 
 // The parts of `pieces` that lie outside `cover`, as disjoint rectangles; `pieces` is replaced.
-void subtract(std::vector<PixelRect>& pieces, PixelRect const& cover);
+// `scratch` is working room, kept by the caller so that a frame allocates nothing.
+void subtract(std::vector<PixelRect>& pieces, PixelRect const& cover, std::vector<PixelRect>& scratch);
 
 // The largest rectangle around the picture's middle whose pixels are all fully opaque, shrunk
 // by one pixel on each side so that a filtered read inside it never reaches a see-through

@@ -47,10 +47,16 @@ PixelRect innerPixels(Matrix const& m, Rect const& r)
 {
     Point a = m.apply({ r.x, r.y });
     Point b = m.apply({ r.right(), r.bottom() });
-    int l = static_cast<int>(std::ceil(std::min(a.x, b.x) - 0.5));
-    int t = static_cast<int>(std::ceil(std::min(a.y, b.y) - 0.5));
-    int rr = static_cast<int>(std::floor(std::max(a.x, b.x) - 0.5)) + 1;
-    int bb = static_cast<int>(std::floor(std::max(a.y, b.y) - 0.5)) + 1;
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+        return {};
+    // A cloud about to pass the viewer is huge; what lies past the limit is off the screen anyway.
+    constexpr double limit = 1e7;
+    auto lo = [&](double u, double v) { return static_cast<int>(std::ceil(std::clamp(std::min(u, v), -limit, limit) - 0.5)); };
+    auto hi = [&](double u, double v) { return static_cast<int>(std::floor(std::clamp(std::max(u, v), -limit, limit) - 0.5)) + 1; };
+    int l = lo(a.x, b.x);
+    int t = lo(a.y, b.y);
+    int rr = hi(a.x, b.x);
+    int bb = hi(a.y, b.y);
     // One pixel more off each side, for rounding in the rasteriser.
     PixelRect out { l + 1, t + 1, rr - l - 2, bb - t - 2 };
     return out.empty() ? PixelRect {} : out;
@@ -61,6 +67,9 @@ PixelRect outerPixels(SDL_Vertex const (&v)[4])
 {
     float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
     for (auto const& q : v) {
+        // Nothing is known of where such a quad goes: it may touch every pixel.
+        if (!std::isfinite(q.position.x) || !std::isfinite(q.position.y))
+            return { -(1 << 24), -(1 << 24), 1 << 25, 1 << 25 };
         x0 = std::min(x0, q.position.x);
         x1 = std::max(x1, q.position.x);
         y0 = std::min(y0, q.position.y);
@@ -136,7 +145,8 @@ void Renderer::draw(Stage& stage)
     SDL_GetRendererOutputSize(m_renderer, &m_outputWidth, &m_outputHeight);
     m_itemCount = 0;
     std::vector<size_t> const hidden = stage.coverPath();
-    auto children = stage.children();
+    // Drawing changes nothing in the tree, so the lists are walked in place.
+    auto const& children = stage.children();
     size_t first = hidden.empty() ? 0 : hidden[0];
     for (size_t i = first; i < children.size(); ++i) {
         auto rest = i == first && !hidden.empty() ? std::span<size_t const>(hidden).subspan(1) : std::span<size_t const> {};
@@ -173,7 +183,7 @@ void Renderer::issueItems()
         for (auto const& cover : covers) {
             if (item.pieces.empty() || item.pieces.size() > MostPieces)
                 break;
-            subtract(item.pieces, cover);
+            subtract(item.pieces, cover, m_scratch);
         }
         if (m_overdraw == Overdraw::Drawn || item.cover.area() < smallest)
             continue;
@@ -188,7 +198,7 @@ void Renderer::issueItems()
                     item.opaquePieces.push_back(inner);
             }
             if (!item.opaquePieces.empty())
-                subtract(item.pieces, item.cover);
+                subtract(item.pieces, item.cover, m_scratch);
         }
     }
     for (size_t i = 0; i < m_itemCount; ++i) {
@@ -284,7 +294,7 @@ void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double al
         auto const& constContainer = *container;
         if (hidden.empty())
             drawFills(constContainer.graphics(), m, a);
-        auto children = container->children();
+        auto const& children = constContainer.children();
         size_t first = hidden.empty() ? 0 : hidden[0];
         for (size_t i = first; i < children.size(); ++i) {
             auto& child = children[i];

@@ -87,6 +87,7 @@ private:
     std::vector<Item> m_items;
     size_t m_itemCount = 0;
     std::vector<PixelRect> m_covers;
+    std::vector<PixelRect> m_scratch;
     Clip m_clip;
     int m_outputWidth = 0;
     int m_outputHeight = 0;

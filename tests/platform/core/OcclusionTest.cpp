@@ -42,7 +42,8 @@ TEST(Occlusion, SubtractingLeavesExactlyThePixelsOutsideTheCoverEachOnce)
     };
     for (auto const& c : cases) {
         std::vector<PixelRect> pieces { c.piece };
-        platform::subtract(pieces, c.cover);
+        std::vector<PixelRect> scratch;
+        platform::subtract(pieces, c.cover, scratch);
         auto grid = coverage(pieces, size);
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
