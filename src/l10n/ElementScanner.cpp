@@ -49,6 +49,67 @@ size_t tagEnd(std::string_view s, size_t at, bool& selfClosing)
 
 }
 
+size_t ElementScanner::startTag()
+{
+    std::string_view s = m_rest;
+    size_t at = 0;
+    for (;;) {
+        at = s.find('<', at);
+        if (at == std::string_view::npos || at + 1 >= s.size()) {
+            m_failed = m_failed || at != std::string_view::npos;
+            m_rest = {};
+            return std::string_view::npos;
+        }
+        char c = s[at + 1];
+        if (c == '!' || c == '?') {
+            at = skipSpecial(s, at);
+            if (at == std::string_view::npos) {
+                m_failed = true;
+                m_rest = {};
+                return std::string_view::npos;
+            }
+            continue;
+        }
+        // An end tag at this level is the parent's: its content is over.
+        if (c == '/') {
+            m_rest = {};
+            return std::string_view::npos;
+        }
+        m_rest = s.substr(at);
+        return 0;
+    }
+}
+
+std::string_view ElementScanner::peekName()
+{
+    if (startTag() == std::string_view::npos)
+        return {};
+    size_t nameEnd = 1;
+    while (nameEnd < m_rest.size() && !isNameEnd(m_rest[nameEnd]))
+        ++nameEnd;
+    return m_rest.substr(1, nameEnd - 1);
+}
+
+std::optional<ElementScanner::Element> ElementScanner::enter()
+{
+    std::string_view name = peekName();
+    if (name.empty()) {
+        m_failed = m_failed || !m_rest.empty();
+        m_rest = {};
+        return std::nullopt;
+    }
+    bool selfClosing = false;
+    size_t open = tagEnd(m_rest, 0, selfClosing);
+    if (open == std::string_view::npos) {
+        m_failed = true;
+        m_rest = {};
+        return std::nullopt;
+    }
+    Element element { name, m_rest, selfClosing ? std::string_view {} : m_rest.substr(open) };
+    m_rest = {};
+    return element;
+}
+
 std::optional<ElementScanner::Element> ElementScanner::next()
 {
     auto fail = [&] {
@@ -56,29 +117,10 @@ std::optional<ElementScanner::Element> ElementScanner::next()
         m_rest = {};
         return std::nullopt;
     };
+    if (startTag() == std::string_view::npos)
+        return std::nullopt;
     std::string_view s = m_rest;
     size_t at = 0;
-    // Up to the next child element's start tag.
-    for (;;) {
-        at = s.find('<', at);
-        if (at == std::string_view::npos || at + 1 >= s.size()) {
-            m_rest = {};
-            if (at != std::string_view::npos)
-                return fail();
-            return std::nullopt;
-        }
-        char c = s[at + 1];
-        if (c == '!' || c == '?') {
-            at = skipSpecial(s, at);
-            if (at == std::string_view::npos)
-                return fail();
-            continue;
-        }
-        // An end tag at this level ends the parent's content: the scan is over.
-        if (c == '/')
-            return fail();
-        break;
-    }
     size_t nameEnd = at + 1;
     while (nameEnd < s.size() && !isNameEnd(s[nameEnd]))
         ++nameEnd;

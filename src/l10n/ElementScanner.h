@@ -22,12 +22,22 @@ public:
         : m_rest(content)
     {
     }
-    // The next child element; nothing once the content is over, and nothing with `failed` set
-    // when the text is not well-formed enough to tell.
+    // The next child element; nothing once the content is over (at its end, or at the end
+    // tag of the element it belongs to), and nothing with `failed` set when the text is not
+    // well-formed enough to tell.
     std::optional<Element> next();
+    // The name of the next child element, which stays next; empty when there is none.
+    std::string_view peekName();
+    // Goes into the next child element instead of over it: the result holds its name, and as
+    // its content everything after its start tag, for a scanner of its own, which ends at the
+    // child's end tag. This scanner is done then. Saves finding where the child ends.
+    std::optional<Element> enter();
     bool failed() const { return m_failed; }
 
 private:
+    // Steps over what comes before the next start tag; its offset in m_rest, or npos.
+    size_t startTag();
+
     std::string_view m_rest;
     bool m_failed = false;
 };

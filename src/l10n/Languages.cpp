@@ -18,18 +18,21 @@ bool Languages::LoadTables(std::string_view catalogueText)
     if (!G::LanguagesSupported)
         G::LanguagesSupported.emplace();
     G::LanguagesSupported->emplace("en", "1");
-    // Of the 74 languages only the wanted few are parsed: the others are only stepped over.
+    // Of the 74 languages only the wanted few are parsed: the others are only stepped over,
+    // and the text is walked once.
     ElementScanner top(catalogueText);
-    auto root = top.next();
+    auto root = top.enter();
     if (!root)
         return false;
     ElementScanner inRoot(root->content);
     std::optional<ElementScanner::Element> languages;
-    while (auto element = inRoot.next()) {
-        if (element->name == "Languages") {
-            languages = element;
+    for (auto name = inRoot.peekName(); !name.empty(); name = inRoot.peekName()) {
+        if (name == "Languages") {
+            languages = inRoot.enter();
             break;
         }
+        if (!inRoot.next())
+            break;
     }
     if (!languages)
         return !inRoot.failed();
