@@ -3,7 +3,7 @@
 // of the same text, the least any loader must do; "ratio" is the load over that parse.
 
 #include "l10n/Languages.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

@@ -1,7 +1,7 @@
 #include "l10n/Languages.h"
 
 #include "l10n/ElementScanner.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <pugixml.hpp>
 

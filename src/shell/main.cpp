@@ -10,9 +10,10 @@
 #include "rating/ClassGeneral.h"
 #include "rating/ClassRatingForm.h"
 #include "reader/ClassBook.h"
-#include "shell/CustomEvent.h"
-#include "shell/GlobalVarContainer.h"
-#include "shell/Random.h"
+#include "shell/BookTable.h"
+#include "state/CustomEvent.h"
+#include "state/GlobalVarContainer.h"
+#include "state/Random.h"
 
 #include <cmath>
 
@@ -26,24 +27,6 @@ platform::Runtime& rt()
 {
     return platform::Runtime::get();
 }
-
-struct BookFolder {
-    char const* previewClass;
-    char const* folder;
-};
-
-constexpr BookFolder BookFolders[] = {
-    { "ClassPreviewPopoAndTheRabbit", "Popo and the rabbit" },
-    { "ClassPreviewTimIsGoingToKindergarten", "Tim is going to Kindergarten" },
-    { "ClassPreviewWhoIsBetter", "Who Is Better" },
-    { "ClassPreviewTheBoredDog", "Mini Wants To Play" },
-    { "ClassPreviewCandiesAreBadForTeeth", "Candies are bad for teeth" },
-    { "ClassPreviewKateArrivesInANewNeighborhood", "Kate arrives in a new neighborhood" },
-    { "ClassPreviewMishiGoesToSleep", "Mishi goes to sleep" },
-    { "ClassPreviewTediAndTheBallon", "Tedi and the Ballon" },
-    { "ClassPreviewTheFlyingUnicorns", "The Flying Unicorns" },
-    { "ClassPreviewTheMagicBox", "Magic Box" },
-};
 
 // Sets one side and scales the other by the same factor.
 void setHeightKeepingAspect(platform::DisplayObject& o, double h)
@@ -108,8 +91,8 @@ void main::construct()
     // The pictures of the first screens are read while the splash is still up.
     std::vector<std::string> firstScreens = { "ClassFormLanguageGra", "ClassButLanguageName", "ClassFullScreenBlock", "clouds_main",
         "cloudImage", "ClassSun", "ray", "ClassButLang", "ClassButMusic", "ClassMusicLoadGra", "PreviewDetails" };
-    for (auto const& b : BookFolders)
-        firstScreens.push_back(b.previewClass);
+    for (auto const& b : BookTable::all())
+        firstScreens.emplace_back(b.previewClass);
     rt().art().prefetch(firstScreens);
     platform::log("Session " + std::to_string(static_cast<long long>(G::SessionNum)) + " from seed " + std::to_string(Random::seed()));
     m_addedToStage = addedToStage.subscribe([this] { this->onAddedToStage(); });
@@ -117,11 +100,7 @@ void main::construct()
 
 std::string main::BookFolderFor(std::string const& previewClass)
 {
-    for (auto const& b : BookFolders) {
-        if (previewClass == b.previewClass)
-            return b.folder;
-    }
-    return {};
+    return BookTable::folderFor(previewClass);
 }
 
 void main::onAddedToStage()

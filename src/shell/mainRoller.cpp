@@ -2,7 +2,8 @@
 #include "shell/main.h"
 
 #include "platform/Runtime.h"
-#include "shell/GlobalVarContainer.h"
+#include "shell/BookTable.h"
+#include "state/GlobalVarContainer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,6 @@ using G = GlobalVarContainer;
 
 namespace {
 
-constexpr int PreviewCount = 10;
 // Neighbouring previews overlap by half a pixel so no seam of sky shows between them.
 constexpr double Overlap = 0.5;
 // The row is kept filled across this band, as fractions of the stage width beyond each edge.
@@ -28,9 +28,10 @@ platform::Runtime& rt()
     return platform::Runtime::get();
 }
 
-int wrapIndex(int i)
+int wrapIndex(int i, size_t previewCount)
 {
-    return (i % PreviewCount + PreviewCount) % PreviewCount;
+    int const count = static_cast<int>(previewCount);
+    return (i % count + count) % count;
 }
 
 platform::Clip* sliderOf(platform::Clip& preview)
@@ -50,18 +51,9 @@ platform::TextBox* boxIn(platform::Clip& preview, std::string const& name)
 
 void main::InitRollerClasses()
 {
-    RollerClasses = {
-        "ClassPreviewPopoAndTheRabbit",
-        "ClassPreviewTimIsGoingToKindergarten",
-        "ClassPreviewWhoIsBetter",
-        "ClassPreviewTheBoredDog",
-        "ClassPreviewCandiesAreBadForTeeth",
-        "ClassPreviewKateArrivesInANewNeighborhood",
-        "ClassPreviewMishiGoesToSleep",
-        "ClassPreviewTediAndTheBallon",
-        "ClassPreviewTheFlyingUnicorns",
-        "ClassPreviewTheMagicBox",
-    };
+    RollerClasses.clear();
+    for (auto const& b : BookTable::all())
+        RollerClasses.emplace_back(b.previewClass);
     RollerMovies.resize(RollerClasses.size());
 }
 
@@ -119,8 +111,9 @@ void main::Roller_AddMovie(bool direction_is_after)
         MainMenu->addChild(RollerMovies[0]);
         return;
     }
-    int index = direction_is_after ? wrapIndex(Roller_VisibleMovies.back() + 1) : wrapIndex(Roller_VisibleMovies.front() - 1);
-    // On a stage wider than all ten previews together the row would need one preview twice;
+    size_t const count = RollerClasses.size();
+    int index = direction_is_after ? wrapIndex(Roller_VisibleMovies.back() + 1, count) : wrapIndex(Roller_VisibleMovies.front() - 1, count);
+    // On a stage wider than all the previews together the row would need one preview twice;
     // it then stays a preview short rather than tearing one out of its place.
     if (std::find(Roller_VisibleMovies.begin(), Roller_VisibleMovies.end(), index) != Roller_VisibleMovies.end())
         return;
@@ -308,8 +301,8 @@ void main::UpdateTitle(int index)
 
 void main::UpdateTitleAllTitles()
 {
-    for (int i = 0; i < PreviewCount; ++i)
-        UpdateTitle(i);
+    for (size_t i = 0; i < RollerClasses.size(); ++i)
+        UpdateTitle(static_cast<int>(i));
 }
 
 void main::InitRoller()

@@ -4,8 +4,8 @@
 #include "platform/host/Renderer.h"
 #include "platform/image/TurboJpegDecoder.h"
 #include "reader/ClassBook.h"
-#include "shell/GlobalVarContainer.h"
-#include "shell/Random.h"
+#include "state/GlobalVarContainer.h"
+#include "state/Random.h"
 #include "shell/main.h"
 #include "support/TestRuntime.h"
 

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <iostream>
 
+#include "app/DatabaseOpener.h"
 #include "app/StatsAccess.h"
 #include "log/RateLimitedLog.h"
 #include "stats/PageViewParser.h"
 #include "stats/QueryString.h"
-#include "storage/DatabaseOpener.h"
 #include "web/PrivacyPage.h"
 
 namespace talvani::server {

@@ -1,7 +1,7 @@
 // The catalogue load parses only the wanted languages and steps over the others: what it
 // builds must be what a full parse of the text gives, whatever markup stands in between.
 #include "l10n/Languages.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

@@ -1,4 +1,4 @@
-#include "storage/DatabaseOpener.h"
+#include "app/DatabaseOpener.h"
 
 #include <system_error>
 
