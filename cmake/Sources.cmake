@@ -11,10 +11,9 @@ function(talvani_core_sources out)
   set(s ${TALVANI_SRC_DIR})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS
     ${s}/platform/*.cpp
-    ${s}/shell/GlobalVarContainer*.cpp
-    ${s}/shell/CustomEvent.cpp
-    ${s}/shell/Random.cpp
+    ${s}/state/*.cpp
     ${s}/l10n/Languages*.cpp
+    ${s}/l10n/ElementScanner*.cpp
     ${s}/l10n/TextFitting*.cpp)
   list(FILTER found EXCLUDE REGEX "/platform/host/")
   set(${out} ${found} PARENT_SCOPE)

@@ -1,6 +1,6 @@
 // A book's 0.xml through the reader's own loading, then the lookups its pages make.
 #include "reader/ClassBook.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 #include "support/FuzzRuntime.h"
 
 using talvani::GlobalVarContainer;

@@ -1,6 +1,6 @@
 // The UI string catalogue: any text, well-formed or not, then lookups in every loaded language.
 #include "l10n/Languages.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 #include "support/FuzzRuntime.h"
 
 #include <string_view>

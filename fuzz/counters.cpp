@@ -1,6 +1,6 @@
 // The two open-counter files, read and written back at a start.
 #include "rating/ClassGeneral.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 #include "support/FuzzInput.h"
 #include "support/FuzzRuntime.h"
 

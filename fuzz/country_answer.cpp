@@ -1,6 +1,6 @@
 // The server's answer to the country lookup, as the launcher takes it and stores it.
 #include "launcher/Preloader2.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 #include "support/FuzzRuntime.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The saved language file, the country file and the device's language list, as the chooser
 // reads them to build its candidates.
 #include "l10n/ClassLanguageChoose.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 #include "support/FuzzInput.h"
 #include "support/FuzzRuntime.h"
 

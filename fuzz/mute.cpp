@@ -1,7 +1,7 @@
 // The mute file, read by the controller when the music overlay closes.
-#include "shell/CustomEvent.h"
-#include "shell/GlobalVarContainer.h"
 #include "shell/main.h"
+#include "state/CustomEvent.h"
+#include "state/GlobalVarContainer.h"
 #include "support/FuzzRuntime.h"
 
 #include <cstdlib>

@@ -9,8 +9,8 @@
 #include "platform/host/Renderer.h"
 #include "platform/image/TurboJpegDecoder.h"
 #include "reader/ClassBook.h"
-#include "shell/GlobalVarContainer.h"
 #include "shell/main.h"
+#include "state/GlobalVarContainer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

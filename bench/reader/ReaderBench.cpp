@@ -8,7 +8,7 @@
 #include "platform/host/OffscreenWindow.h"
 #include "platform/host/Renderer.h"
 #include "reader/ClassBook.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 #include "support/TestRuntime.h"
 
 #include <SDL.h>

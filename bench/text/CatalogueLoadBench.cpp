@@ -3,12 +3,13 @@
 // of the same text, the least any loader must do; "ratio" is the load over that parse.
 
 #include "l10n/Languages.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
 #include <chrono>
+#include <malloc.h>
 
 namespace {
 
@@ -43,6 +44,11 @@ void BM_CataloguePugixmlParse(benchmark::State& state)
 void BM_CatalogueLoadTenLanguages(benchmark::State& state)
 {
     using G = talvani::GlobalVarContainer;
+    // The heap neither gives memory back nor moves large blocks out to their own mappings, so
+    // that the first of two parses does not pay for growing it again: otherwise a load that
+    // needs less memory than the baseline makes the baseline look slower.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     G::ResetForTests();
     std::map<std::string, std::string> supported;
     for (char const* code : { "en", "fr", "de", "es", "ru", "ar", "iw", "zh-cn", "ja", "th" })

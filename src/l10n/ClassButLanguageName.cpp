@@ -1,6 +1,6 @@
 #include "l10n/ClassButLanguageName.h"
 
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 namespace talvani {
 

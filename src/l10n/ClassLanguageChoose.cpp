@@ -8,8 +8,8 @@
 #include "platform/PhysicalSize.h"
 #include "platform/Runtime.h"
 #include "platform/text/FontSet.h"
-#include "shell/CustomEvent.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/CustomEvent.h"
+#include "state/GlobalVarContainer.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "l10n/ExtraTexts.h"
 
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <pugixml.hpp>
 

@@ -1,8 +1,11 @@
 #include "l10n/Languages.h"
 
-#include "shell/GlobalVarContainer.h"
+#include "l10n/ElementScanner.h"
+#include "state/GlobalVarContainer.h"
 
 #include <pugixml.hpp>
+
+#include <optional>
 
 namespace talvani {
 
@@ -12,19 +15,36 @@ std::string_view const Languages::Language = CatalogueText;
 bool Languages::LoadTables(std::string_view catalogueText)
 {
     using G = GlobalVarContainer;
-    pugi::xml_document doc;
-    auto result = doc.load_buffer(catalogueText.data(), catalogueText.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!G::LanguagesSupported)
         G::LanguagesSupported.emplace();
     G::LanguagesSupported->emplace("en", "1");
-    if (!result)
+    // Of the 74 languages only the wanted few are parsed: the others are only stepped over,
+    // and the text is walked once.
+    ElementScanner top(catalogueText);
+    auto root = top.enter();
+    if (!root)
         return false;
-    // Only the wanted languages are read: each is found by its element name, which is its code.
-    auto languages = doc.document_element().child("Languages");
-    for (auto const& [code, flag] : *G::LanguagesSupported) {
-        auto language = languages.child(code.c_str());
-        if (!language)
+    ElementScanner inRoot(root->content);
+    std::optional<ElementScanner::Element> languages;
+    for (auto name = inRoot.peekName(); !name.empty(); name = inRoot.peekName()) {
+        if (name == "Languages") {
+            languages = inRoot.enter();
+            break;
+        }
+        if (!inRoot.next())
+            break;
+    }
+    if (!languages)
+        return !inRoot.failed();
+    ElementScanner each(languages->content);
+    pugi::xml_document doc;
+    while (auto element = each.next()) {
+        std::string code(element->name);
+        if (!G::LanguagesSupported->contains(code))
             continue;
+        if (!doc.load_buffer(element->text.data(), element->text.size(), pugi::parse_default, pugi::encoding_utf8))
+            return false;
+        auto language = doc.document_element();
         G::LangCode_To_LangName[code] = language.attribute("Name").as_string();
         StringTable table;
         for (auto key = language.first_child(); key; key = key.next_sibling()) {
@@ -33,7 +53,7 @@ bool Languages::LoadTables(std::string_view catalogueText)
         }
         G::LangCode_To_TextBoxDic[code] = std::move(table);
     }
-    return true;
+    return !each.failed();
 }
 
 }

@@ -2,7 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/text/Layout.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The program: the launcher with its splash, which loads and shows the main module.
 #include "launcher/Preloader2.h"
 #include "platform/host/Program.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,7 @@
 // Runs the main module without the launcher: the module then waits for its own first resize.
 #include "platform/host/ModuleLoader.h"
 #include "platform/host/Program.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 int main(int argc, char** argv)
 {

@@ -4,7 +4,7 @@
 #include "platform/Clip.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 namespace talvani {
 

@@ -3,7 +3,7 @@
 #include "launcher/Preloader2.h"
 
 #include "platform/Runtime.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,9 +2,9 @@
 
 #include "platform/Files.h"
 #include "platform/Runtime.h"
-#include "shell/CustomEvent.h"
-#include "shell/GlobalVarContainer.h"
-#include "shell/Random.h"
+#include "state/CustomEvent.h"
+#include "state/GlobalVarContainer.h"
+#include "state/Random.h"
 
 #include <cmath>
 

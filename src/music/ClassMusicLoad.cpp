@@ -4,7 +4,7 @@
 #include "platform/PhysicalSize.h"
 #include "platform/Runtime.h"
 #include "platform/TextBox.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <cmath>
 #include <string>

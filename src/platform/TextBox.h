@@ -3,6 +3,7 @@
 #include "platform/DisplayObject.h"
 #include "platform/Image.h"
 #include "platform/text/HtmlParser.h"
+#include "platform/text/TextFormat.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,21 +12,6 @@
 #include <vector>
 
 namespace platform {
-
-enum class TextAlign { Left, Center, Right };
-enum class VerticalAlign { Top, Middle };
-enum class TextDirection { LeftToRight, RightToLeft };
-enum class AntiAlias { Normal, Advanced };
-enum class Wrap { None, Words };
-enum class LineHeight { Font, EqualsSize };
-
-struct TextFormat {
-    double size = 12;
-    uint32_t color = 0x000000;
-    TextAlign align = TextAlign::Left;
-    std::string font = "Droid Sans Fallback";
-    bool operator==(TextFormat const&) const = default;
-};
 
 namespace text {
 class Layout;
@@ -71,8 +57,8 @@ public:
     void setEmbedFonts(bool e);
     AntiAlias antiAlias() const { return m_antiAlias; }
     void setAntiAlias(AntiAlias a);
-    // The inner margin on each side, 2 units. Text wraps at the box width less both margins.
-    static constexpr double Margin = 2;
+    // The inner margin on each side. Text wraps at the box width less both margins.
+    static constexpr double Margin = TextBoxMargin;
     // In a right-to-left box, Left and Right alignment mean the start and the end of the line, so a
     // start-aligned box drawn for left-to-right text lines up on the right for Hebrew and Arabic.
 

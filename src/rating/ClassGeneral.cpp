@@ -1,7 +1,7 @@
 #include "rating/ClassGeneral.h"
 
 #include "rating/CounterFile.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 namespace talvani {
 

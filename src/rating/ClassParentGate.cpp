@@ -6,7 +6,7 @@
 #include "platform/Runtime.h"
 #include "platform/TextBox.h"
 #include "platform/text/NumberWords.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <algorithm>
 #include <cmath>

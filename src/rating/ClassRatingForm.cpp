@@ -4,8 +4,8 @@
 #include "platform/PhysicalSize.h"
 #include "platform/Runtime.h"
 #include "rating/CounterFile.h"
-#include "shell/CustomEvent.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/CustomEvent.h"
+#include "state/GlobalVarContainer.h"
 
 namespace talvani {
 

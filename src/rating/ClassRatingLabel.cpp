@@ -1,7 +1,7 @@
 #include "rating/ClassRatingLabel.h"
 
 #include "platform/TextBox.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 namespace talvani {
 

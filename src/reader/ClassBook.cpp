@@ -9,7 +9,7 @@
 #include "platform/TextBox.h"
 #include "reader/BookStats.h"
 #include "reader/PictureFit.h"
-#include "shell/CustomEvent.h"
+#include "state/CustomEvent.h"
 
 #include <algorithm>
 #include <charconv>

@@ -10,7 +10,7 @@
 #include "reader/NeighbourPages.h"
 #include "reader/PagePreloader.h"
 #include "reader/PageSwipe.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <array>
 #include <map>

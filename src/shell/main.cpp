@@ -11,9 +11,9 @@
 #include "rating/ClassRatingForm.h"
 #include "reader/ClassBook.h"
 #include "shell/BookTable.h"
-#include "shell/CustomEvent.h"
-#include "shell/GlobalVarContainer.h"
-#include "shell/Random.h"
+#include "state/CustomEvent.h"
+#include "state/GlobalVarContainer.h"
+#include "state/Random.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 
 #include "platform/Runtime.h"
 #include "shell/BookTable.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,38 +5,23 @@
 #include "platform/TextBox.h"
 #include "reader/ClassBook.h"
 #include "reader/ReaderLayout.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
+#include "support/ScreenSizes.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <tuple>
 
 using namespace talvani;
 using G = GlobalVarContainer;
+using testing_support::describe;
+using testing_support::Screen;
+using testing_support::Screens;
 
 namespace {
-
-struct Screen {
-    double width;
-    double height;
-    double dpi;
-};
-
-Screen const Screens[] = {
-    { 800, 480, 160 }, { 1280, 800, 160 }, { 2048, 1536, 264 }, { 2732, 2048, 264 },
-    { 2340, 1080, 420 }, { 1080, 2340, 420 }, { 720, 1600, 320 },
-};
-
-std::string Describe(Screen const& s)
-{
-    std::ostringstream out;
-    out << s.width << "x" << s.height << "@" << s.dpi;
-    return out.str();
-}
 
 class BookPagesFit : public testing::TestWithParam<std::tuple<Screen, shipped_books::Book>> {
 protected:
@@ -44,12 +29,7 @@ protected:
     {
         Screen const s = std::get<0>(GetParam());
         G::ResetForTests();
-        platform::Device d;
-        d.dpi = s.dpi;
-        d.screenWidth = s.width;
-        d.screenHeight = s.height;
-        d.visibleBounds = { 0, 0, s.width, s.height };
-        t = std::make_unique<testing_support::TestRuntime>(TALVANI_APP_DIR, d);
+        t = std::make_unique<testing_support::TestRuntime>(TALVANI_APP_DIR, testing_support::deviceOf(s));
         ASSERT_TRUE(t->loadArt());
         t->resize(s.width, s.height);
     }
@@ -102,7 +82,7 @@ TEST_P(BookPagesFit, EveryPageAtEveryTextSize)
                 // The box draws its margins inside its height, so the lines may use all of it.
                 double const room = line->boxHeight();
                 EXPECT_LE(line->textHeight(), room)
-                    << Describe(screen) << " step " << step << " " << code << " page " << page << ": "
+                    << describe(screen) << " step " << step << " " << code << " page " << page << ": "
                     << line->textHeight() << " of " << room << " at size " << line->currentFormat().size << ": "
                     << line->text();
             }

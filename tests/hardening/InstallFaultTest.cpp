@@ -4,10 +4,10 @@
 #include "platform/image/TurboJpegDecoder.h"
 #include "platform/sound/MixerSoundManager.h"
 #include "reader/ClassBook.h"
-#include "shell/CustomEvent.h"
-#include "shell/GlobalVarContainer.h"
-#include "shell/Random.h"
 #include "shell/main.h"
+#include "state/CustomEvent.h"
+#include "state/GlobalVarContainer.h"
+#include "state/Random.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "ToolbarProbe.h"
 
 #include "platform/Files.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "launcher/Preloader2.h"
 #include "platform/net/CurlHttpClient.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 
 #include "l10n/ClassLanguageChoose.h"
 #include "platform/Files.h"
-#include "shell/GlobalVarContainer.h"
-#include "shell/Random.h"
 #include "shell/main.h"
+#include "state/GlobalVarContainer.h"
+#include "state/Random.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>

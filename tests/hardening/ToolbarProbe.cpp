@@ -1,10 +1,10 @@
 #include "ToolbarProbe.h"
 
 #include "l10n/ClassLanguageChoose.h"
-#include "shell/CustomEvent.h"
-#include "shell/GlobalVarContainer.h"
-#include "shell/Random.h"
 #include "shell/main.h"
+#include "state/CustomEvent.h"
+#include "state/GlobalVarContainer.h"
+#include "state/Random.h"
 #include "support/TestRuntime.h"
 
 namespace hardening {

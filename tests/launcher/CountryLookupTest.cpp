@@ -1,6 +1,6 @@
 #include "launcher/Preloader2.h"
 #include "platform/net/CurlHttpClient.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 #include "support/TestRuntime.h"
 
 #include <httplib.h>

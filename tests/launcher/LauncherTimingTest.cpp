@@ -1,6 +1,6 @@
 #include "launcher/Preloader2.h"
 #include "platform/Clip.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "MusicInstall.h"
 
 #include "music/ClassMusic.h"
-#include "shell/CustomEvent.h"
-#include "shell/GlobalVarContainer.h"
-#include "shell/Random.h"
+#include "state/CustomEvent.h"
+#include "state/GlobalVarContainer.h"
+#include "state/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "music/ClassMusic.h"
 #include "music/ClassMusicLoad.h"
 #include "platform/TextBox.h"
-#include "shell/CustomEvent.h"
-#include "shell/GlobalVarContainer.h"
-#include "shell/Random.h"
 #include "shell/main.h"
+#include "state/CustomEvent.h"
+#include "state/GlobalVarContainer.h"
+#include "state/Random.h"
 
 #include <gtest/gtest.h>
 

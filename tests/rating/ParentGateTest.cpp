@@ -7,8 +7,9 @@
 #include "platform/TextBox.h"
 #include "rating/ClassParentGate.h"
 #include "rating/ClassRatingForm.h"
-#include "shell/CustomEvent.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/CustomEvent.h"
+#include "state/GlobalVarContainer.h"
+#include "support/ScreenSizes.h"
 
 #include <gtest/gtest.h>
 
@@ -177,18 +178,13 @@ TEST(ParentGate, EveryShowingHasANewTask)
 
 TEST(ParentGate, FitsEveryScreenWithKeysAFingertipWide)
 {
-    struct Size {
-        double w, h, dpi;
-    };
-    Size const sizes[] = { { 800, 480, 160 }, { 1280, 800, 160 }, { 2048, 1536, 264 }, { 2732, 2048, 264 },
-        { 2340, 1080, 420 }, { 1080, 2340, 420 }, { 720, 1600, 320 } };
-    for (auto const& s : sizes) {
-        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    for (auto const& s : testing_support::Screens) {
+        SCOPED_TRACE(testing_support::describe(s));
         RatingStarts runs;
         runs.start();
-        runs.t().resize(s.w, s.h);
-        G::_stageWidth = s.w;
-        G::_stageHeight = s.h;
+        runs.t().resize(s.width, s.height);
+        G::_stageWidth = s.width;
+        G::_stageHeight = s.height;
         runs.t().rt().device().dpi = s.dpi;
         auto form = OpenPrompt(runs.t());
         pressOk(runs.t(), *form);
@@ -198,8 +194,8 @@ TEST(ParentGate, FitsEveryScreenWithKeysAFingertipWide)
         auto panel = gate->BackGround->boundsOnStage();
         EXPECT_GE(panel.x, 0);
         EXPECT_GE(panel.y, 0);
-        EXPECT_LE(panel.x + panel.width, s.w);
-        EXPECT_LE(panel.y + panel.height, s.h);
+        EXPECT_LE(panel.x + panel.width, s.width);
+        EXPECT_LE(panel.y + panel.height, s.height);
         std::vector<platform::Rect> targets;
         for (int digit = 0; digit <= 9; ++digit)
             targets.push_back(gate->BackGround->timelineChild("Key" + std::to_string(digit))->boundsOnStage());

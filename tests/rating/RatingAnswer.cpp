@@ -1,6 +1,6 @@
 #include "RatingAnswer.h"
 
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 
 namespace rating_tests {

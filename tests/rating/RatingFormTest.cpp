@@ -5,10 +5,10 @@
 #include "platform/TextBox.h"
 #include "rating/ClassRatingForm.h"
 #include "rating/RatingArtClasses.h"
-#include "shell/CustomEvent.h"
-#include "shell/GlobalVarContainer.h"
-#include "shell/Random.h"
 #include "shell/main.h"
+#include "state/CustomEvent.h"
+#include "state/GlobalVarContainer.h"
+#include "state/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "l10n/Languages.h"
 #include "rating/RatingArtClasses.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <atomic>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "ReaderFixture.h"
 #include "platform/Log.h"
 #include "reader/ClassBook.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <gtest/gtest.h>
 

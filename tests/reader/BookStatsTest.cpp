@@ -2,7 +2,7 @@
 #include "platform/net/CurlHttpClient.h"
 #include "reader/BookStats.h"
 #include "reader/ClassBook.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

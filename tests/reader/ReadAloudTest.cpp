@@ -6,7 +6,7 @@
 #include "platform/speech/SpeechWords.h"
 #include "reader/ClassBook.h"
 #include "reader/ReadAloud.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/image/TurboJpegDecoder.h"
 #include "platform/image/TurboJpegSession.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 #include "support/TestJpeg.h"
 
 #include <gtest/gtest.h>

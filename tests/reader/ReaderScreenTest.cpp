@@ -3,8 +3,8 @@
 #include "platform/Log.h"
 #include "platform/TextBox.h"
 #include "reader/ClassBook.h"
-#include "shell/CustomEvent.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/CustomEvent.h"
+#include "state/GlobalVarContainer.h"
 
 #include <gtest/gtest.h>
 

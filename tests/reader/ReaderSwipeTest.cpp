@@ -2,7 +2,7 @@
 #include "platform/Bitmap.h"
 #include "platform/TextBox.h"
 #include "reader/ClassBook.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <gtest/gtest.h>
 

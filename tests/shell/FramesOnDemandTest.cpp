@@ -3,9 +3,9 @@
 #include "reader/ClassBook.h"
 #include "scenery/ClassSun.h"
 #include "scenery/clouds_main.h"
-#include "shell/GlobalVarContainer.h"
-#include "shell/Random.h"
 #include "shell/main.h"
+#include "state/GlobalVarContainer.h"
+#include "state/Random.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>

@@ -10,37 +10,22 @@
 #include "rating/ClassParentGate.h"
 #include "rating/ClassRatingForm.h"
 #include "reader/ClassBook.h"
-#include "shell/GlobalVarContainer.h"
-#include "shell/Random.h"
 #include "shell/main.h"
+#include "state/GlobalVarContainer.h"
+#include "state/Random.h"
+#include "support/ScreenSizes.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 using namespace talvani;
 using G = GlobalVarContainer;
+using testing_support::describe;
+using testing_support::Screen;
+using testing_support::Screens;
 
 namespace {
-
-struct Screen {
-    double width;
-    double height;
-    double dpi;
-};
-
-std::vector<Screen> const Screens = {
-    { 800, 480, 160 }, { 1280, 800, 160 }, { 2048, 1536, 264 }, { 2732, 2048, 264 },
-    { 2340, 1080, 420 }, { 1080, 2340, 420 }, { 720, 1600, 320 },
-};
-
-std::string describe(Screen const& s)
-{
-    std::ostringstream out;
-    out << s.width << "x" << s.height << "@" << s.dpi;
-    return out.str();
-}
 
 // Decodes at once into a small picture that says it came from a 2048 × 1536 page.
 class InstantJpeg final : public platform::JpegDecoder {
@@ -84,11 +69,7 @@ protected:
         physical = platform::PhysicalSize(s.dpi);
         G::ResetForTests();
         Random::ResetForTests();
-        platform::Device d;
-        d.dpi = s.dpi;
-        d.screenWidth = W;
-        d.screenHeight = H;
-        d.visibleBounds = { 0, 0, W, H };
+        platform::Device d = testing_support::deviceOf(s);
         d.languages = { "en-US" };
         t = std::make_unique<testing_support::TestRuntime>(TALVANI_APP_DIR, d,
             [](platform::Services& services) { services.jpeg = std::make_shared<InstantJpeg>(); });

@@ -7,7 +7,7 @@
 #include "platform/TextBox.h"
 #include "platform/text/FontSet.h"
 #include "platform/text/Layout.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #ifdef TEXT_SHEET_ENDONYMS
 #include "l10n/Endonyms.h"

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <iostream>
 
+#include "app/DatabaseOpener.h"
 #include "app/StatsAccess.h"
 #include "log/RateLimitedLog.h"
 #include "stats/PageViewParser.h"
 #include "stats/QueryString.h"
-#include "storage/DatabaseOpener.h"
 #include "web/PrivacyPage.h"
 
 namespace talvani::server {
@@ -60,7 +60,11 @@ CompanionServer::CompanionServer(const ServerOptions& options)
     : options_(options),
       locator_(openLocator(options)),
       resolver_(options.trustedProxies),
-      writer_(DatabaseOpener::open(options), options.retention, nowMs),
+      writer_(DatabaseOpener::open(options, Writers::One), options.retention, nowMs,
+              [](const std::function<void()>& answerAll) {
+                  const AnswerBatch batch;
+                  answerAll();
+              }),
       statsPage_(DatabaseOpener::open(options), options.retention, [this] { return writer_.commits(); }, nowMs),
       privacyPage_(PrivacyPage::render(options.retention, locator_->acknowledgement())),
       http_(limitsOf(options), [this](const HttpRequest& request, HttpServer::Reply reply) {

@@ -17,6 +17,8 @@ constexpr std::size_t kDrainLimit = 1024 * 1024;
 constexpr std::chrono::milliseconds kDrainTime{1000};
 constexpr std::chrono::milliseconds kHurriedWrite{1000};
 
+thread_local AnswerBatch* currentBatch = nullptr;
+
 }  // namespace
 
 Connection::Connection(HttpServer& server, HttpServer::Loop& loop, asio::ip::tcp::socket socket)
@@ -114,13 +116,12 @@ void Connection::process() {
 
     // The reply keeps the loop running until it is used: an answer that is still being stored
     // is never cut off by a stop.
-    auto pending = std::make_shared<PendingReply>(shared_from_this(), loop_.context.get_executor(), head);
+    auto pending = std::make_shared<PendingReply>(shared_from_this(), loop_, head);
     server_.handler_(parsed.request, [pending](HttpResponse response) { pending->send(std::move(response)); });
 }
 
-PendingReply::PendingReply(std::shared_ptr<Connection> connection, asio::io_context::executor_type executor,
-                           bool head)
-    : connection_(std::move(connection)), guard_(asio::make_work_guard(executor)), head_(head) {}
+PendingReply::PendingReply(std::shared_ptr<Connection> connection, HttpServer::Loop& loop, bool head)
+    : connection_(std::move(connection)), loop_(loop), guard_(asio::make_work_guard(loop.context)), head_(head) {}
 
 PendingReply::~PendingReply() {
     // A handler that dropped its reply must not leave the client waiting forever.
@@ -134,12 +135,29 @@ void PendingReply::send(HttpResponse response) {
     if (head_) {
         response.bodyMode = HttpResponse::Body::Omitted;
     }
-    const auto executor = guard_.get_executor();
-    asio::post(executor, [connection = connection_, response = std::move(response),
-                          guard = std::move(guard_)]() mutable {
-        connection->respond(std::move(response));
-        guard.reset();
-    });
+    bool wake = false;
+    {
+        std::lock_guard lock(loop_.inboxMutex);
+        wake = loop_.inbox.empty();
+        loop_.inbox.push_back({std::move(connection_), std::move(response), std::move(guard_)});
+    }
+    if (!wake) {
+        return;
+    }
+    if (currentBatch != nullptr) {
+        currentBatch->loops_.push_back(&loop_);
+        return;
+    }
+    asio::post(loop_.context, [&loop = loop_] { HttpServer::deliver(loop); });
+}
+
+AnswerBatch::AnswerBatch() : outer_(currentBatch) { currentBatch = this; }
+
+AnswerBatch::~AnswerBatch() {
+    currentBatch = outer_;
+    for (auto* loop : loops_) {
+        asio::post(loop->context, [loop] { HttpServer::deliver(*loop); });
+    }
 }
 
 void Connection::respond(HttpResponse response) {

@@ -18,13 +18,14 @@ class Connection;
 // The answer a handler owes; it can be given from any thread, once.
 class PendingReply {
 public:
-    PendingReply(std::shared_ptr<Connection> connection, boost::asio::io_context::executor_type executor, bool head);
+    PendingReply(std::shared_ptr<Connection> connection, HttpServer::Loop& loop, bool head);
     ~PendingReply();
     void send(HttpResponse response);
 
 private:
     std::shared_ptr<Connection> connection_;
-    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> guard_;
+    HttpServer::Loop& loop_;
+    HttpServer::WorkGuard guard_;
     bool head_;
     std::atomic<bool> used_{false};
 };

@@ -10,7 +10,7 @@ namespace talvani::server {
 
 struct HttpResponse {
     int status = 200;
-    std::string contentType = "text/plain; charset=utf-8";
+    const char* contentType = "text/plain; charset=utf-8";  // Always a literal.
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
     // A response to a HEAD carries the length of the body but not the body.

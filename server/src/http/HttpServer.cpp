@@ -77,6 +77,18 @@ HttpServer::HttpServer(HttpLimits limits, Handler handler)
 
 HttpServer::~HttpServer() = default;
 
+void HttpServer::deliver(Loop& loop) {
+    std::vector<Answer> answers;
+    {
+        std::lock_guard lock(loop.inboxMutex);
+        answers.swap(loop.inbox);
+    }
+    for (auto& answer : answers) {
+        answer.connection->respond(std::move(answer.response));
+        answer.guard.reset();
+    }
+}
+
 int HttpServer::bind(const std::string& address, int port) {
     boost::system::error_code error;
     const auto ip = asio::ip::make_address(address, error);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -44,12 +45,26 @@ public:
 
 private:
     friend class Connection;
+    friend class PendingReply;
+    friend class AnswerBatch;
+    using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
+    struct Answer {
+        std::shared_ptr<Connection> connection;
+        HttpResponse response;
+        WorkGuard guard;
+    };
     struct Loop {
         boost::asio::io_context context{1};
         std::unordered_set<Connection*> connections;
         std::unique_ptr<boost::asio::steady_timer> graceTimer;
         bool stopping = false;
+        // Answers given on other threads wait here; the first wakes the loop, and the loop
+        // takes all that came meanwhile, so a writer answering a batch wakes it once or twice.
+        std::mutex inboxMutex;
+        std::vector<Answer> inbox;
     };
+
+    static void deliver(Loop& loop);
 
     void accept();
     void refuseOverCapacity(boost::asio::ip::tcp::socket socket);
@@ -58,12 +73,27 @@ private:
     HttpLimits limits_;
     Handler handler_;
     std::vector<std::unique_ptr<Loop>> loops_;
-    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> guards_;
+    std::vector<WorkGuard> guards_;
     boost::asio::ip::tcp::acceptor acceptor_;
     std::unique_ptr<boost::asio::steady_timer> acceptRetry_;
     std::size_t nextLoop_ = 0;
     std::atomic<std::size_t> open_{0};
     std::atomic<bool> stopRequested_{false};
+};
+
+// While one lives on a thread, the answers given on that thread wake each loop once, when it
+// ends, instead of once per answer: for a writer that answers a whole batch at a time.
+class AnswerBatch {
+public:
+    AnswerBatch();
+    ~AnswerBatch();
+    AnswerBatch(const AnswerBatch&) = delete;
+    AnswerBatch& operator=(const AnswerBatch&) = delete;
+
+private:
+    friend class PendingReply;
+    std::vector<HttpServer::Loop*> loops_;
+    AnswerBatch* outer_;
 };
 
 }  // namespace talvani::server

@@ -72,7 +72,7 @@ Refusal country(ServerOptions& o, const std::string& v) {
 
 const cli::OptionTable<ServerOptions>& table() {
     static const cli::OptionTable<ServerOptions> kOptions{
-        {"--address", "ADDR", "address to listen on (default 127.0.0.1; 0.0.0.0 or :: for all)",
+        {"--address", "ADDR", std::string("address to listen on (default ") + TALVANI_SERVER_ADDRESS + "; 0.0.0.0 or :: for all)",
          [](ServerOptions& o, const std::string& v) -> Refusal {
              if (!IpAddress::parse(v)) {
                  return "expected an IPv4 or IPv6 address";

@@ -7,14 +7,11 @@
 #include "geo/AddressRange.h"
 #include "storage/Retention.h"
 
-#ifndef TALVANI_SERVER_PORT
-#define TALVANI_SERVER_PORT 8470
-#endif
-
 namespace talvani::server {
 
+// The listening address and port default to the build's (the top CMakeLists.txt).
 struct ServerOptions {
-    std::string address = "127.0.0.1";
+    std::string address = TALVANI_SERVER_ADDRESS;
     int port = TALVANI_SERVER_PORT;  // 0 takes any free port; the log says which.
     std::filesystem::path dataDir = "talvani-data";
     std::string database;  // A PostgreSQL connection string; empty means SQLite in dataDir.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "storage/Database.h"
 #include "storage/Retention.h"
 #include "storage/SeenSessions.h"
+#include "storage/SessionMemory.h"
 #include "threading/WorkerQueue.h"
 
 namespace talvani::server {
@@ -28,8 +30,13 @@ class BatchWriter {
 public:
     using Clock = std::function<std::int64_t()>;  // Unix milliseconds.
     using Done = std::function<void(WriteOutcome)>;
+    // Runs `answerAll`, the callbacks of one batch; what is around it may gather their effects.
+    using AroundAnswers = std::function<void(const std::function<void()>& answerAll)>;
 
-    BatchWriter(std::unique_ptr<Database> database, Retention retention, Clock clock);
+    // A database with one writer keeps at most `sessionsInMemory` counted sessions in memory.
+    BatchWriter(std::unique_ptr<Database> database, Retention retention, Clock clock,
+                AroundAnswers aroundAnswers = nullptr,
+                std::size_t sessionsInMemory = SessionMemory::kDefaultMaxKeys);
     ~BatchWriter();
     BatchWriter(const BatchWriter&) = delete;
     BatchWriter& operator=(const BatchWriter&) = delete;
@@ -54,21 +61,30 @@ private:
     };
 
     void run(threading::WorkerQueue<Pending>& queue);
+    void awaitBriefly();
     void store(std::vector<Pending>& batch);
     void purge();
     void probe();
     void recordFailure(const std::string& what, const std::string& message);
 
     std::unique_ptr<Database> database_;
-    SeenSessions seen_;  // Only the writer's thread uses it.
+    void insert(const std::vector<PageView>& views);
+
+    // Only the writer's thread uses these. The memory, when this is the database's only writer.
+    std::optional<SessionMemory> memory_;
+    SeenSessions seen_;
     Retention retention_;
     Clock clock_;
+    AroundAnswers aroundAnswers_;
 
+    // Set by every submit and by the stop, cleared by the writer as it takes the queue.
+    std::atomic<bool> queued_{false};
     std::atomic<bool> healthy_{true};
     std::atomic<std::uint64_t> commits_{0};
     mutable std::mutex failureMutex_;
     std::string lastFailure_;
-    threading::WorkerQueue<Pending> queue_{{.atStop = threading::AtStop::Finish}};
+    threading::WorkerQueue<Pending> queue_{
+        {.atStop = threading::AtStop::Finish, .wake = [this] { queued_.store(true, std::memory_order_release); }}};
 };
 
 }  // namespace talvani::server

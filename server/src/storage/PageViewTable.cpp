@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -85,10 +86,11 @@ struct Seen {
     auto operator<=>(const Seen&) const = default;
 };
 
+// Views of the batch's own strings, or of rows the database returned, which outlive it.
 struct TallyKey {
     std::int64_t day;
-    std::string kind;
-    std::string key;
+    std::string_view kind;
+    std::string_view key;
     std::int64_t page;
     auto operator<=>(const TallyKey&) const = default;
 };
@@ -106,6 +108,94 @@ void inSlices(const std::vector<Item>& items, Bind bind) {
             start += size;
         }
     }
+}
+
+// The seen kinds, in the order SessionMemory numbers them.
+constexpr std::array<const char*, 7> kSeenKinds{kSession, kFinished, kBook, kBookFinished, kPage, kLanguage, kCountry};
+
+// Each tally a view may count its session in: kind, key and page.
+// Each is visited with its kind's number, the one SessionMemory keys carry.
+template <typename Visit>
+void forEachSeen(const PageView& view, Visit visit) {
+    static const std::string kNone;
+    visit(0, kNone, 0);
+    visit(2, view.book, 0);
+    visit(4, view.book, view.page);
+    visit(5, view.language, 0);
+    visit(6, view.country, 0);
+    if (view.last == LastPage::Yes) {
+        visit(1, kNone, 0);
+        visit(3, view.book, 0);
+    }
+}
+
+// Counts the views in `tallies` and returns the sessions the batch may count.
+std::set<Seen> candidatesOf(const std::vector<PageView>& views, std::map<TallyKey, std::int64_t>& tallies) {
+    std::set<Seen> candidates;
+    for (const auto& view : views) {
+        const std::int64_t day = view.arrivedAtMs / kDayMs;
+        ++tallies[{day, kViews, "", 0}];
+        ++tallies[{day, kBookViews, view.book, 0}];
+        forEachSeen(view, [&](unsigned kind, const std::string& key, int page) {
+            candidates.insert({day, kSeenKinds[kind], view.session, key, page});
+        });
+    }
+    return candidates;
+}
+
+template <typename Work>
+void inTransaction(Database& database, Work work) {
+    database.executeScript("BEGIN");
+    try {
+        work();
+    } catch (const DatabaseError&) {
+        try {
+            database.executeScript("ROLLBACK");
+        } catch (const DatabaseError&) {
+            // The connection is gone, and the transaction with it.
+        }
+        throw;
+    }
+    database.executeScript("COMMIT");
+}
+
+void writeRows(Database& database, const std::vector<PageView>& views) {
+    inSlices(views, [&](auto first, std::size_t rows) {
+        std::vector<Database::Value> values;
+        values.reserve(rows * 7);
+        for (auto it = first; it != first + static_cast<std::ptrdiff_t>(rows); ++it) {
+            values.emplace_back(it->arrivedAtMs);
+            values.emplace_back(it->country);
+            values.emplace_back(it->language);
+            values.emplace_back(it->book);
+            values.emplace_back(std::int64_t{it->page});
+            values.emplace_back(std::int64_t{it->session});
+            values.emplace_back(std::int64_t{it->last == LastPage::Yes ? 1 : 0});
+        }
+        database.execute("INSERT INTO page_views (arrived_at, country, language, book, page, session, "
+                         "last_page) VALUES " +
+                             placeholders(rows, 7),
+                         values);
+    });
+}
+
+void writeTallies(Database& database, const std::map<TallyKey, std::int64_t>& tallies) {
+    const std::vector<std::pair<TallyKey, std::int64_t>> counts(tallies.begin(), tallies.end());
+    inSlices(counts, [&](auto first, std::size_t rows) {
+        std::vector<Database::Value> values;
+        values.reserve(rows * 5);
+        for (auto it = first; it != first + static_cast<std::ptrdiff_t>(rows); ++it) {
+            values.emplace_back(it->first.day);
+            values.emplace_back(std::string(it->first.kind));
+            values.emplace_back(std::string(it->first.key));
+            values.emplace_back(it->first.page);
+            values.emplace_back(it->second);
+        }
+        database.execute("INSERT INTO reading_tally (day, kind, key, page, count) VALUES " + placeholders(rows, 5) +
+                             " ON CONFLICT (day, kind, key, page) DO UPDATE SET count = reading_tally.count + "
+                             "excluded.count",
+                         values);
+    });
 }
 
 }  // namespace
@@ -151,6 +241,11 @@ void PageViewTable::rebuildTallies() {
     tally(kLanguage, "language", "0", sessions, "");
     tally(kCountry, "country", "0", sessions, "");
 
+    writeSeenFromRows();
+}
+
+void PageViewTable::writeSeenFromRows() {
+    const std::string day = "arrived_at / 86400000";
     // Only the days that can still get rows need to know which sessions are counted.
     using namespace std::chrono;
     const std::int64_t today = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() / kDayMs;
@@ -174,23 +269,8 @@ void PageViewTable::insert(const std::vector<PageView>& views, SeenSessions* kno
     if (views.empty()) {
         return;
     }
-    std::set<Seen> candidates;
     std::map<TallyKey, std::int64_t> tallies;
-    for (const auto& view : views) {
-        const std::int64_t day = view.arrivedAtMs / kDayMs;
-        const bool last = view.last == LastPage::Yes;
-        ++tallies[{day, kViews, "", 0}];
-        ++tallies[{day, kBookViews, view.book, 0}];
-        candidates.insert({day, kSession, view.session, "", 0});
-        candidates.insert({day, kBook, view.session, view.book, 0});
-        candidates.insert({day, kPage, view.session, view.book, view.page});
-        candidates.insert({day, kLanguage, view.session, view.language, 0});
-        candidates.insert({day, kCountry, view.session, view.country, 0});
-        if (last) {
-            candidates.insert({day, kFinished, view.session, "", 0});
-            candidates.insert({day, kBookFinished, view.session, view.book, 0});
-        }
-    }
+    const auto candidates = candidatesOf(views, tallies);
 
     const auto keyOf = [](const Seen& seen) {
         return seen.kind + '\t' + std::to_string(seen.session) + '\t' + seen.key + '\t' + std::to_string(seen.page);
@@ -203,25 +283,9 @@ void PageViewTable::insert(const std::vector<PageView>& views, SeenSessions* kno
         }
     }
 
-    database_.executeScript("BEGIN");
-    try {
-        inSlices(views, [&](auto first, std::size_t rows) {
-            std::vector<Database::Value> values;
-            values.reserve(rows * 7);
-            for (auto it = first; it != first + static_cast<std::ptrdiff_t>(rows); ++it) {
-                values.emplace_back(it->arrivedAtMs);
-                values.emplace_back(it->country);
-                values.emplace_back(it->language);
-                values.emplace_back(it->book);
-                values.emplace_back(std::int64_t{it->page});
-                values.emplace_back(std::int64_t{it->session});
-                values.emplace_back(std::int64_t{it->last == LastPage::Yes ? 1 : 0});
-            }
-            database_.execute("INSERT INTO page_views (arrived_at, country, language, book, page, session, "
-                              "last_page) VALUES " +
-                                  placeholders(rows, 7),
-                              values);
-        });
+    std::deque<Database::Rows> returned;
+    inTransaction(database_, [&] {
+        writeRows(database_, views);
         // A session counts once per tally: only the seen rows that are new add to it.
         inSlices(seen, [&](auto first, std::size_t rows) {
             std::vector<Database::Value> values;
@@ -233,45 +297,102 @@ void PageViewTable::insert(const std::vector<PageView>& views, SeenSessions* kno
                 values.emplace_back(it->key);
                 values.emplace_back(it->page);
             }
-            for (const auto& row : database_.query("INSERT INTO reading_seen (day, kind, session, key, page) VALUES " +
-                                                       placeholders(rows, 5) +
-                                                       " ON CONFLICT DO NOTHING RETURNING day, kind, key, page",
-                                                   values)) {
+            for (const auto& row : returned.emplace_back(database_.query(
+                     "INSERT INTO reading_seen (day, kind, session, key, page) VALUES " + placeholders(rows, 5) +
+                         " ON CONFLICT DO NOTHING RETURNING day, kind, key, page",
+                     values))) {
                 ++tallies[{number(row[0]), row[1], row[2], number(row[3])}];
             }
         });
-        const std::vector<std::pair<TallyKey, std::int64_t>> counts(tallies.begin(), tallies.end());
-        inSlices(counts, [&](auto first, std::size_t rows) {
-            std::vector<Database::Value> values;
-            values.reserve(rows * 5);
-            for (auto it = first; it != first + static_cast<std::ptrdiff_t>(rows); ++it) {
-                values.emplace_back(it->first.day);
-                values.emplace_back(it->first.kind);
-                values.emplace_back(it->first.key);
-                values.emplace_back(it->first.page);
-                values.emplace_back(it->second);
-            }
-            database_.execute("INSERT INTO reading_tally (day, kind, key, page, count) VALUES " +
-                                  placeholders(rows, 5) +
-                                  " ON CONFLICT (day, kind, key, page) DO UPDATE SET count = reading_tally.count + "
-                                  "excluded.count",
-                              values);
-        });
-    } catch (const DatabaseError&) {
-        try {
-            database_.executeScript("ROLLBACK");
-        } catch (const DatabaseError&) {
-            // The connection is gone, and the transaction with it.
-        }
-        throw;
-    }
-    database_.executeScript("COMMIT");
+        writeTallies(database_, tallies);
+    });
     // Committed, found or added: either way the database has these keys now.
     if (known != nullptr) {
         for (const auto& key : seen) {
             known->add(key.day, keyOf(key));
         }
     }
+}
+
+bool PageViewTable::loadDay(SessionMemory& memory, std::int64_t day) {
+    memory.startDay(day);
+    for (const auto& row : database_.query("SELECT session, book, page, language, country, last_page FROM page_views "
+                                           "WHERE arrived_at >= $1 AND arrived_at < $2",
+                                           {day * kDayMs, (day + 1) * kDayMs})) {
+        const PageView view{day * kDayMs, row[4], row[3], row[1], static_cast<int>(number(row[2])),
+                            static_cast<int>(number(row[0])), number(row[5]) == 1 ? LastPage::Yes : LastPage::No};
+        bool fits = true;
+        forEachSeen(view, [&](unsigned kind, const std::string& key, int page) {
+            const auto packed = fits ? memory.keyOf(kind, view.session, key, page) : std::nullopt;
+            fits = packed && memory.add(day, *packed) != SessionMemory::Added::Full;
+        });
+        if (!fits) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PageViewTable::insert(const std::vector<PageView>& views, SessionMemory& memory) {
+    if (memory.gaveUp()) {
+        return false;
+    }
+    if (views.empty()) {
+        return true;
+    }
+    std::vector<std::int64_t> days;
+    for (const auto& view : views) {
+        days.push_back(view.arrivedAtMs / kDayMs);
+    }
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    memory.forgetBefore(days.back() - kSeenDaysKept + 1, days);
+    for (const auto day : days) {
+        if (!memory.holdsDay(day) && !loadDay(memory, day)) {
+            return false;
+        }
+    }
+
+    // The memory learns the batch's sessions at once; should the batch not be stored, its
+    // days are forgotten and read again from the rows.
+    std::map<TallyKey, std::int64_t> tallies;
+    for (const auto& view : views) {
+        const std::int64_t day = view.arrivedAtMs / kDayMs;
+        ++tallies[{day, kViews, "", 0}];
+        ++tallies[{day, kBookViews, view.book, 0}];
+        bool fits = true;
+        forEachSeen(view, [&](unsigned kind, const std::string& key, int page) {
+            const auto packed = fits ? memory.keyOf(kind, view.session, key, page) : std::nullopt;
+            const auto added = packed ? memory.add(day, *packed) : SessionMemory::Added::Full;
+            fits = added != SessionMemory::Added::Full;
+            if (added == SessionMemory::Added::New) {
+                ++tallies[{day, kSeenKinds[kind], key, page}];
+            }
+        });
+        if (!fits) {
+            return false;
+        }
+    }
+
+    try {
+        inTransaction(database_, [&] {
+            writeRows(database_, views);
+            writeTallies(database_, tallies);
+        });
+    } catch (const DatabaseError&) {
+        for (const auto day : days) {
+            memory.forgetDay(day);
+        }
+        throw;
+    }
+    return true;
+}
+
+void PageViewTable::rebuildSeen() {
+    inTransaction(database_, [&] {
+        database_.executeScript("DELETE FROM reading_seen");
+        writeSeenFromRows();
+    });
 }
 
 std::int64_t PageViewTable::deleteOlderThan(std::int64_t cutoffMs, std::int64_t nowMs) {

@@ -6,6 +6,7 @@
 #include "stats/PageView.h"
 #include "storage/Database.h"
 #include "storage/SeenSessions.h"
+#include "storage/SessionMemory.h"
 #include "storage/StatsSummary.h"
 
 namespace talvani::server {
@@ -22,6 +23,11 @@ public:
     // `known`, when given, spares asking the database about sessions counted already, and
     // learns the ones this insert counted.
     void insert(const std::vector<PageView>& views, SeenSessions* known = nullptr);
+    // The same for the database's only writer, whose memory knows every session counted: no
+    // "seen" rows are asked or written. False, with nothing written, when the memory gives up.
+    bool insert(const std::vector<PageView>& views, SessionMemory& memory);
+    // Makes the "seen" rows afresh from the stored rows, for a writer whose memory gave up.
+    void rebuildSeen();
     // Deletes rows, and the tallies of whole days, before the cutoff; returns the rows deleted.
     std::int64_t deleteOlderThan(std::int64_t cutoffMs, std::int64_t nowMs);
     // Day counts start at `sinceMs`; the other figures cover every kept day.
@@ -32,6 +38,8 @@ public:
 
 private:
     void rebuildTallies();
+    void writeSeenFromRows();
+    bool loadDay(SessionMemory& memory, std::int64_t day);
 
     Database& database_;
 };

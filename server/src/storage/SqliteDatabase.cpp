@@ -1,6 +1,12 @@
 #include "storage/SqliteDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace talvani::server {
 
@@ -47,6 +53,25 @@ std::string numberedByPosition(const std::string& sql) {
 }
 }
 
+SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, Writers writers) : SqliteDatabase(file) {
+    if (writers == Writers::Many) {
+        return;
+    }
+    const auto lockFile = file.string() + ".writer-lock";
+    lock_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock_ < 0) {
+        throw DatabaseError("cannot open " + lockFile + ": " + std::strerror(errno));
+    }
+    if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+        throw DatabaseError("another talvani-server writes to " + file.string());
+    }
+    writers_ = Writers::One;
+    // The writer still checkpoints once the log is long, so that it starts again from the
+    // beginning instead of growing under a load without pause; by then the checkpointer has
+    // copied nearly all of it.
+    checkpointer_ = std::make_unique<WalCheckpointer>(file);
+}
+
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
@@ -66,10 +91,14 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    checkpointer_.reset();
     for (auto& [sql, statement] : statements_) {
         sqlite3_finalize(statement);
     }
     sqlite3_close(db_);
+    if (lock_ >= 0) {
+        ::close(lock_);
+    }
 }
 
 void SqliteDatabase::fail(const std::string& what) const {

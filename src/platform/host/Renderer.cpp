@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Stage.h"
 #include "platform/host/ArtDecoder.h"
+#include "platform/host/Occlusion.h"
 #include "platform/TextBox.h"
 
 #include <SDL.h>
@@ -29,6 +30,58 @@ double pixelScale(Matrix const& m)
     return std::sqrt(std::abs(m.a * m.d - m.b * m.c));
 }
 
+// Covers smaller than this share of the screen save less than they cost to cut around.
+constexpr double SmallestCover = 0.02;
+// Beyond this many covers or pieces an item is drawn over a little more than it needs.
+constexpr size_t MostCovers = 16;
+constexpr size_t MostPieces = 24;
+
+bool axisAligned(Matrix const& m)
+{
+    constexpr double eps = 1e-9;
+    return std::abs(m.b) < eps && std::abs(m.c) < eps;
+}
+
+// The whole pixels whose middles lie inside the rectangle: those a quad over it surely covers.
+PixelRect innerPixels(Matrix const& m, Rect const& r)
+{
+    Point a = m.apply({ r.x, r.y });
+    Point b = m.apply({ r.right(), r.bottom() });
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+        return {};
+    // A cloud about to pass the viewer is huge; what lies past the limit is off the screen anyway.
+    constexpr double limit = 1e7;
+    auto lo = [&](double u, double v) { return static_cast<int>(std::ceil(std::clamp(std::min(u, v), -limit, limit) - 0.5)); };
+    auto hi = [&](double u, double v) { return static_cast<int>(std::floor(std::clamp(std::max(u, v), -limit, limit) - 0.5)) + 1; };
+    int l = lo(a.x, b.x);
+    int t = lo(a.y, b.y);
+    int rr = hi(a.x, b.x);
+    int bb = hi(a.y, b.y);
+    // One pixel more off each side, for rounding in the rasteriser.
+    PixelRect out { l + 1, t + 1, rr - l - 2, bb - t - 2 };
+    return out.empty() ? PixelRect {} : out;
+}
+
+// Every pixel a quad may touch, with a pixel to spare on each side.
+PixelRect outerPixels(SDL_Vertex const (&v)[4])
+{
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (auto const& q : v) {
+        // Nothing is known of where such a quad goes: it may touch every pixel.
+        if (!std::isfinite(q.position.x) || !std::isfinite(q.position.y))
+            return { -(1 << 24), -(1 << 24), 1 << 25, 1 << 25 };
+        x0 = std::min(x0, q.position.x);
+        x1 = std::max(x1, q.position.x);
+        y0 = std::min(y0, q.position.y);
+        y1 = std::max(y1, q.position.y);
+    }
+    // Far-off corners of huge clouds stay within int range.
+    constexpr float limit = 1e7f;
+    auto lo = [&](float f) { return static_cast<int>(std::floor(std::clamp(f, -limit, limit))) - 1; };
+    auto hi = [&](float f) { return static_cast<int>(std::ceil(std::clamp(f, -limit, limit))) + 1; };
+    return { lo(x0), lo(y0), hi(x1) - lo(x0), hi(y1) - lo(y0) };
+}
+
 }
 
 namespace {
@@ -42,14 +95,15 @@ std::unique_ptr<ArtDecoder> decoderFor(SDL_Renderer* renderer, Files const& file
 
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, Files const& files)
-    : Renderer(renderer, *decoderFor(renderer, files).release())
+Renderer::Renderer(SDL_Renderer* renderer, Files const& files, Overdraw overdraw)
+    : Renderer(renderer, *decoderFor(renderer, files).release(), overdraw)
 {
     m_ownDecoder.reset(&m_decoder);
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, ArtDecoder& decoder)
+Renderer::Renderer(SDL_Renderer* renderer, ArtDecoder& decoder, Overdraw overdraw)
     : m_renderer(renderer)
+    , m_overdraw(overdraw)
     , m_decoder(decoder)
 {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
@@ -88,31 +142,112 @@ void Renderer::draw(Stage& stage)
         entry.used = false;
     for (auto& [key, entry] : m_images)
         entry.used = false;
+    SDL_GetRendererOutputSize(m_renderer, &m_outputWidth, &m_outputHeight);
+    m_itemCount = 0;
     std::vector<size_t> const hidden = stage.coverPath();
-    auto children = stage.children();
+    // Drawing changes nothing in the tree, so the lists are walked in place.
+    auto const& children = stage.children();
     size_t first = hidden.empty() ? 0 : hidden[0];
     for (size_t i = first; i < children.size(); ++i) {
         auto rest = i == first && !hidden.empty() ? std::span<size_t const>(hidden).subspan(1) : std::span<size_t const> {};
         drawObject(*children[i], Matrix {}, 1.0, {}, rest);
     }
+    issueItems();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     dropUndrawnImages();
     if (++m_frame % 120 == 0)
         pruneCaches();
 }
 
-void Renderer::applyClip(Clip const& clip)
+PixelRect Renderer::clipPixels(Clip const& clip) const
 {
-    if (!clip.active) {
-        SDL_RenderSetClipRect(m_renderer, nullptr);
-        return;
-    }
-    SDL_Rect r { static_cast<int>(std::floor(clip.rect.x)), static_cast<int>(std::floor(clip.rect.y)),
+    PixelRect screen { 0, 0, m_outputWidth, m_outputHeight };
+    if (!clip.active)
+        return screen;
+    PixelRect r { static_cast<int>(std::floor(clip.rect.x)), static_cast<int>(std::floor(clip.rect.y)),
         static_cast<int>(std::ceil(clip.rect.width)), static_cast<int>(std::ceil(clip.rect.height)) };
-    if (r.w <= 0 || r.h <= 0) {
-        r = { -10, -10, 1, 1 };
+    return r.intersected(screen);
+}
+
+void Renderer::issueItems()
+{
+    // From the top down, the opaque covers seen so far hide that much of every item below.
+    long smallest = static_cast<long>(SmallestCover * m_outputWidth * m_outputHeight);
+    auto& covers = m_covers;
+    covers.clear();
+    for (size_t i = m_itemCount; i-- > 0;) {
+        auto& item = m_items[i];
+        item.pieces.clear();
+        item.opaquePieces.clear();
+        item.pieces.push_back(item.bounds);
+        for (auto const& cover : covers) {
+            if (item.pieces.empty() || item.pieces.size() > MostPieces)
+                break;
+            subtract(item.pieces, cover, m_scratch);
+        }
+        if (m_overdraw == Overdraw::Drawn || item.cover.area() < smallest)
+            continue;
+        if (covers.size() < MostCovers)
+            covers.push_back(item.cover);
+        // Where a blended picture is opaque, blending gives what a plain copy gives, and the
+        // copy costs less.
+        if (item.texture && item.blend == Blend::Blended && item.pieces.size() <= MostPieces) {
+            for (auto const& piece : item.pieces) {
+                PixelRect inner = piece.intersected(item.cover);
+                if (!inner.empty())
+                    item.opaquePieces.push_back(inner);
+            }
+            if (!item.opaquePieces.empty())
+                subtract(item.pieces, item.cover, m_scratch);
+        }
     }
-    SDL_RenderSetClipRect(m_renderer, &r);
+    for (size_t i = 0; i < m_itemCount; ++i) {
+        auto const& item = m_items[i];
+        if (item.pieces.size() == 1 && item.pieces[0] == item.bounds) {
+            SDL_Rect r { item.clip.x, item.clip.y, item.clip.w, item.clip.h };
+            SDL_RenderSetClipRect(m_renderer, item.clipped ? &r : nullptr);
+            issue(item, item.blend);
+            continue;
+        }
+        for (auto const& piece : item.pieces) {
+            SDL_Rect r { piece.x, piece.y, piece.w, piece.h };
+            SDL_RenderSetClipRect(m_renderer, &r);
+            issue(item, item.blend);
+        }
+        for (auto const& piece : item.opaquePieces) {
+            SDL_Rect r { piece.x, piece.y, piece.w, piece.h };
+            SDL_RenderSetClipRect(m_renderer, &r);
+            issue(item, Blend::Opaque);
+        }
+    }
+}
+
+void Renderer::issue(Item const& item, Blend blend)
+{
+    static const int indices[6] = { 0, 1, 2, 0, 2, 3 };
+    if (item.texture)
+        SDL_SetTextureBlendMode(item.texture, blend == Blend::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(m_renderer, item.texture, item.vertices, 4, indices, 6);
+}
+
+void Renderer::push(SDL_Texture* texture, SDL_Vertex const (&v)[4], Blend blend, PixelRect cover)
+{
+    PixelRect clip = clipPixels(m_clip);
+    PixelRect bounds = outerPixels(v).intersected(clip);
+    // An item that cannot be seen is left out, as the scissor would leave it.
+    if (bounds.empty())
+        return;
+    // Items are reused from frame to frame, so that a frame allocates nothing.
+    if (m_itemCount == m_items.size())
+        m_items.emplace_back();
+    auto& item = m_items[m_itemCount++];
+    item.texture = texture;
+    std::copy(std::begin(v), std::end(v), item.vertices);
+    item.blend = blend;
+    item.clipped = m_clip.active;
+    item.clip = clip;
+    item.bounds = bounds;
+    item.cover = cover.intersected(clip);
 }
 
 void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double alpha, Clip clip, std::span<size_t const> hidden)
@@ -128,11 +263,19 @@ void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double al
         clip.rect = clip.active ? clip.rect.intersected(maskRect) : maskRect;
         clip.active = true;
     }
-    applyClip(clip);
+    m_clip = clip;
     if (auto* bitmap = dynamic_cast<Bitmap*>(&object)) {
-        SDL_Texture* texture = bitmap->image() ? imageTexture(bitmap->image()) : artTexture(bitmap->artPath());
-        if (texture)
-            drawTexture(texture, bitmap->drawnBounds(), m, a, bitmap->opaque() && a >= 1 ? Blend::Opaque : Blend::Blended);
+        Rect opaquePart;
+        SDL_Texture* texture = bitmap->image() ? imageTexture(bitmap->image(), opaquePart) : artTexture(bitmap->artPath(), opaquePart);
+        if (texture) {
+            Rect const& drawn = bitmap->drawnBounds();
+            PixelRect cover;
+            if (a >= 1 && !opaquePart.empty() && axisAligned(m)) {
+                cover = innerPixels(m, { drawn.x + opaquePart.x * drawn.width, drawn.y + opaquePart.y * drawn.height,
+                    opaquePart.width * drawn.width, opaquePart.height * drawn.height });
+            }
+            drawTexture(texture, drawn, m, a, bitmap->opaque() && a >= 1 ? Blend::Opaque : Blend::Blended, cover);
+        }
         return;
     }
     if (auto* text = dynamic_cast<TextBox*>(&object)) {
@@ -140,7 +283,7 @@ void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double al
         if (text->text().empty() || scale <= 0)
             return;
         if (SDL_Texture* texture = textTexture(*text, scale))
-            drawTexture(texture, text->contentBounds(), m, a, Blend::Blended);
+            drawTexture(texture, text->contentBounds(), m, a, Blend::Blended, {});
         return;
     }
     if (auto* shape = dynamic_cast<Shape*>(&object)) {
@@ -151,7 +294,7 @@ void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double al
         auto const& constContainer = *container;
         if (hidden.empty())
             drawFills(constContainer.graphics(), m, a);
-        auto children = container->children();
+        auto const& children = constContainer.children();
         size_t first = hidden.empty() ? 0 : hidden[0];
         for (size_t i = first; i < children.size(); ++i) {
             auto& child = children[i];
@@ -160,7 +303,7 @@ void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double al
                 continue;
             auto rest = i == first && !hidden.empty() ? hidden.subspan(1) : std::span<size_t const> {};
             drawObject(*child, m, a, clip, rest);
-            applyClip(clip);
+            m_clip = clip;
         }
     }
 }
@@ -174,33 +317,32 @@ void Renderer::drawFills(Graphics const& graphics, Matrix const& m, double alpha
         SDL_Vertex v[4];
         for (int i = 0; i < 4; ++i)
             v[i] = { { static_cast<float>(p[i].x), static_cast<float>(p[i].y) }, colour, { 0, 0 } };
-        static const int indices[6] = { 0, 1, 2, 0, 2, 3 };
-        SDL_RenderGeometry(m_renderer, nullptr, v, 4, indices, 6);
+        push(nullptr, v, Blend::Blended, colour.a == 255 && axisAligned(m) ? innerPixels(m, r) : PixelRect {});
     }
 }
 
-void Renderer::drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha, Blend blend)
+void Renderer::drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha, Blend blend, PixelRect cover)
 {
-    SDL_SetTextureBlendMode(texture, blend == Blend::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_Color colour = vertexColour(0xFFFFFF, alpha);
     Point p[4] = { m.apply({ local.x, local.y }), m.apply({ local.right(), local.y }), m.apply({ local.right(), local.bottom() }), m.apply({ local.x, local.bottom() }) };
     static const float uv[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i)
         v[i] = { { static_cast<float>(p[i].x), static_cast<float>(p[i].y) }, colour, { uv[i][0], uv[i][1] } };
-    static const int indices[6] = { 0, 1, 2, 0, 2, 3 };
-    SDL_RenderGeometry(m_renderer, texture, v, 4, indices, 6);
+    push(texture, v, blend, colour.a == 255 ? cover : PixelRect {});
 }
 
 void Renderer::uploadAhead(size_t max)
 {
+    Rect unused;
     for (auto const& path : m_decoder.ready(max))
-        artTexture(path);
+        artTexture(path, unused);
 }
 
-SDL_Texture* Renderer::artTexture(std::string const& path)
+SDL_Texture* Renderer::artTexture(std::string const& path, Rect& opaquePart)
 {
     auto& entry = m_art[path];
+    opaquePart = entry.opaquePart;
     if (entry.texture || entry.missing)
         return entry.texture;
     SDL_Surface* picture = m_decoder.take(path);
@@ -211,9 +353,13 @@ SDL_Texture* Renderer::artTexture(std::string const& path)
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     entry.texture = SDL_CreateTextureFromSurface(m_renderer, picture);
+    entry.opaquePart = opaqueMiddleOf(*picture);
     SDL_FreeSurface(picture);
-    if (!entry.texture)
+    if (!entry.texture) {
         entry.missing = true;
+        entry.opaquePart = {};
+    }
+    opaquePart = entry.opaquePart;
     return entry.texture;
 }
 
@@ -256,8 +402,34 @@ SDL_Texture* Renderer::reuse(Image const& image)
     return upload(image);
 }
 
-SDL_Texture* Renderer::imageTexture(ImagePtr const& image)
+Rect Renderer::opaqueMiddleOf(SDL_Surface& picture)
 {
+    if (picture.format->BytesPerPixel != 4 || picture.w * picture.h < MinCoverPixels || SDL_LockSurface(&picture) != 0)
+        return {};
+    int alphaByte = 0;
+    switch (picture.format->Amask) {
+    case 0xFF000000u:
+        alphaByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 3 : 0;
+        break;
+    case 0x000000FFu:
+        alphaByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0 : 3;
+        break;
+    default:
+        SDL_UnlockSurface(&picture);
+        return {};
+    }
+    PixelRect r = opaqueMiddle(static_cast<uint8_t const*>(picture.pixels) + alphaByte, picture.w, picture.h, 4, picture.pitch);
+    SDL_UnlockSurface(&picture);
+    if (r.empty())
+        return {};
+    double w = picture.w;
+    double h = picture.h;
+    return { r.x / w, r.y / h, r.w / w, r.h / h };
+}
+
+SDL_Texture* Renderer::imageTexture(ImagePtr const& image, Rect& opaquePart)
+{
+    opaquePart = image->opaque ? Rect { 0, 0, 1, 1 } : Rect {};
     auto it = m_images.find(image.get());
     if (it != m_images.end() && !it->second.image.expired()) {
         it->second.used = true;

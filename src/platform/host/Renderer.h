@@ -2,6 +2,9 @@
 
 #include "platform/Geometry.h"
 #include "platform/Image.h"
+#include "platform/host/Occlusion.h"
+
+#include <SDL_render.h>
 
 #include <map>
 #include <memory>
@@ -9,8 +12,6 @@
 #include <string>
 #include <vector>
 
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace platform {
 
@@ -26,10 +27,13 @@ class TextBox;
 // SDL_RenderGeometry ignores texture alpha modulation.
 class Renderer {
 public:
+    // Whether the parts of a picture that opaque pictures above it hide are drawn all the same
+    // (the plain way, to compare with).
+    enum class Overdraw { Avoided, Drawn };
     // Reads artwork through its own decoder, sized for the renderer's output.
-    Renderer(SDL_Renderer* renderer, Files const& files);
+    Renderer(SDL_Renderer* renderer, Files const& files, Overdraw overdraw = Overdraw::Avoided);
     // Reads artwork through a decoder that may have started before the renderer.
-    Renderer(SDL_Renderer* renderer, ArtDecoder& decoder);
+    Renderer(SDL_Renderer* renderer, ArtDecoder& decoder, Overdraw overdraw = Overdraw::Avoided);
     ~Renderer();
     Renderer(Renderer const&) = delete;
     Renderer& operator=(Renderer const&) = delete;
@@ -52,11 +56,41 @@ private:
     void drawObject(DisplayObject& object, Matrix const& parent, double alpha, Clip clip, std::span<size_t const> hidden);
     void drawFills(Graphics const& graphics, Matrix const& m, double alpha);
     enum class Blend { Blended, Opaque };
-    void drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha, Blend blend);
-    void applyClip(Clip const& clip);
-    // An artwork picture, read once.
-    SDL_Texture* artTexture(std::string const& path);
-    SDL_Texture* imageTexture(ImagePtr const& image);
+    // `cover`: the screen pixels this draw surely paints over with opaque colour.
+    void drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha, Blend blend, PixelRect cover);
+    PixelRect clipPixels(Clip const& clip) const;
+    // An artwork picture, read once; `opaquePart` is its opaque middle, as shares of its size.
+    SDL_Texture* artTexture(std::string const& path, Rect& opaquePart);
+    SDL_Texture* imageTexture(ImagePtr const& image, Rect& opaquePart);
+    static Rect opaqueMiddleOf(SDL_Surface& picture);
+    // Pictures smaller than this hide too little to be worth looking through.
+    static constexpr int MinCoverPixels = 64 * 64;
+
+    // A frame is gathered as a list of quads first, so that the parts of each quad that opaque
+    // quads above it paint over again are not drawn at all: on a software rasteriser the fill
+    // is what a frame costs.
+    struct Item {
+        SDL_Texture* texture = nullptr;
+        SDL_Vertex vertices[4];
+        Blend blend = Blend::Blended;
+        bool clipped = false;
+        PixelRect clip;
+        PixelRect bounds;
+        PixelRect cover;
+        std::vector<PixelRect> pieces;
+        // The parts of it drawn without blending, where the picture is opaque.
+        std::vector<PixelRect> opaquePieces;
+    };
+    void push(SDL_Texture* texture, SDL_Vertex const (&v)[4], Blend blend, PixelRect cover);
+    void issueItems();
+    void issue(Item const& item, Blend blend);
+    std::vector<Item> m_items;
+    size_t m_itemCount = 0;
+    std::vector<PixelRect> m_covers;
+    std::vector<PixelRect> m_scratch;
+    Clip m_clip;
+    int m_outputWidth = 0;
+    int m_outputHeight = 0;
     SDL_Texture* textTexture(TextBox const& box, double pixelsPerUnit);
     SDL_Texture* upload(Image const& image);
     void pruneCaches();
@@ -72,12 +106,14 @@ private:
     std::vector<SDL_Texture*> m_spare;
 
     SDL_Renderer* m_renderer;
+    Overdraw m_overdraw;
     void (*m_glFinish)() = nullptr;
     std::unique_ptr<ArtDecoder> m_ownDecoder;
     ArtDecoder& m_decoder;
     struct ArtEntry {
         SDL_Texture* texture = nullptr;
         bool missing = false;
+        Rect opaquePart;
     };
     std::map<std::string, ArtEntry> m_art;
     struct ImageEntry {

@@ -186,16 +186,16 @@ void Layout::placeLine(Paragraph const& p, size_t start, size_t end, LayoutInput
     TextAlign align = input.align;
     if (rightToLeft && align != TextAlign::Center)
         align = align == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
-    double const avail = std::max(0.0, input.boxWidth - 2 * TextBox::Margin);
+    double const avail = std::max(0.0, input.boxWidth - 2 * TextBoxMargin);
     switch (align) {
     case TextAlign::Left:
-        line.x = TextBox::Margin;
+        line.x = TextBoxMargin;
         break;
     case TextAlign::Center:
-        line.x = TextBox::Margin + (avail - line.width) / 2;
+        line.x = TextBoxMargin + (avail - line.width) / 2;
         break;
     case TextAlign::Right:
-        line.x = TextBox::Margin + avail - line.width;
+        line.x = TextBoxMargin + avail - line.width;
         break;
     }
 
@@ -229,7 +229,7 @@ void Layout::update(LayoutInput const& input)
 
     double widthEm = std::numeric_limits<double>::infinity();
     if (input.wrap == Wrap::Words)
-        widthEm = std::max(0.0, input.boxWidth - 2 * TextBox::Margin) / input.size;
+        widthEm = std::max(0.0, input.boxWidth - 2 * TextBoxMargin) / input.size;
 
     double top = 0;
     std::vector<std::pair<size_t, size_t>> ranges;
@@ -243,8 +243,8 @@ void Layout::update(LayoutInput const& input)
     }
     m_textHeight = top;
 
-    double const inner = input.boxHeight - 2 * TextBox::Margin;
-    double offset = TextBox::Margin;
+    double const inner = input.boxHeight - 2 * TextBoxMargin;
+    double offset = TextBoxMargin;
     // Text taller than the box keeps its first line in view.
     if (input.verticalAlign == VerticalAlign::Middle && m_textHeight < inner)
         offset += (inner - m_textHeight) / 2;

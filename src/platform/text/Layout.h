@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/TextBox.h"
+#include "platform/Geometry.h"
 #include "platform/text/Shaper.h"
+#include "platform/text/TextFormat.h"
 
 #include <cstdint>
 #include <string>

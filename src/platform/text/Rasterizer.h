@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Image.h"
-#include "platform/TextBox.h"
 #include "platform/text/Layout.h"
+#include "platform/text/TextFormat.h"
 
 namespace platform::text {
 

@@ -2,9 +2,9 @@
 #include "platform/PhysicalSize.h"
 #include "platform/TextBox.h"
 #include "platform/text/FontSet.h"
-#include "shell/CustomEvent.h"
-#include "shell/GlobalVarContainer.h"
 #include "shell/main.h"
+#include "state/CustomEvent.h"
+#include "state/GlobalVarContainer.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "platform/TextBox.h"
 #include "platform/text/FontSet.h"
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include <gtest/gtest.h>
 

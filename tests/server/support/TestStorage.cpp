@@ -8,7 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "storage/DatabaseOpener.h"
+#include "app/DatabaseOpener.h"
 #include "storage/PostgresDatabase.h"
 #include "storage/SqliteDatabase.h"
 

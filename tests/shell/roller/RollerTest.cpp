@@ -1,6 +1,6 @@
-#include "shell/GlobalVarContainer.h"
-#include "shell/Random.h"
 #include "shell/main.h"
+#include "state/GlobalVarContainer.h"
+#include "state/Random.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>

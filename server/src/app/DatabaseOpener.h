@@ -11,7 +11,8 @@ namespace talvani::server {
 class DatabaseOpener {
 public:
     // Throws DatabaseError with a message fit for the option it came from.
-    static std::unique_ptr<Database> open(const ServerOptions& options);
+    // `writers` One claims an SQLite file for this process alone; PostgreSQL is always shared.
+    static std::unique_ptr<Database> open(const ServerOptions& options, Writers writers = Writers::Many);
     static std::filesystem::path sqliteFile(const std::filesystem::path& dataDir);
 };
 

@@ -1,4 +1,4 @@
-#include "storage/DatabaseOpener.h"
+#include "app/DatabaseOpener.h"
 
 #include <system_error>
 
@@ -11,7 +11,7 @@ std::filesystem::path DatabaseOpener::sqliteFile(const std::filesystem::path& da
     return dataDir / "stats.sqlite";
 }
 
-std::unique_ptr<Database> DatabaseOpener::open(const ServerOptions& options) {
+std::unique_ptr<Database> DatabaseOpener::open(const ServerOptions& options, Writers writers) {
     if (!options.database.empty()) {
         return std::make_unique<PostgresDatabase>(options.database);
     }
@@ -20,7 +20,7 @@ std::unique_ptr<Database> DatabaseOpener::open(const ServerOptions& options) {
     if (error) {
         throw DatabaseError("cannot create " + options.dataDir.string() + ": " + error.message());
     }
-    return std::make_unique<SqliteDatabase>(sqliteFile(options.dataDir));
+    return std::make_unique<SqliteDatabase>(sqliteFile(options.dataDir), writers);
 }
 
 }  // namespace talvani::server

@@ -1,4 +1,4 @@
-#include "shell/Random.h"
+#include "state/Random.h"
 
 #include <gtest/gtest.h>
 

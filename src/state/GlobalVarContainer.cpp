@@ -1,4 +1,4 @@
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 
 #include "platform/Runtime.h"
 
@@ -11,36 +11,38 @@
 
 namespace talvani {
 
-double GlobalVarContainer::_stageWidth = 0;
-double GlobalVarContainer::_stageHeight = 0;
-platform::Rect GlobalVarContainer::_screenBounds = {};
-bool GlobalVarContainer::_resizeEventFiredOnceAlready = false;
-double GlobalVarContainer::ButtonSize = 0;
-double GlobalVarContainer::ButtonGap = 0;
-bool GlobalVarContainer::IsWindows = false;
+// The fields are defined bare: their start values are written once, in PutStartValues, which
+// runs when the library loads and again at every ResetForTests.
+double GlobalVarContainer::_stageWidth;
+double GlobalVarContainer::_stageHeight;
+platform::Rect GlobalVarContainer::_screenBounds;
+bool GlobalVarContainer::_resizeEventFiredOnceAlready;
+double GlobalVarContainer::ButtonSize;
+double GlobalVarContainer::ButtonGap;
+bool GlobalVarContainer::IsWindows;
 
-double GlobalVarContainer::SessionNum = 0;
-double GlobalVarContainer::CurrentTimesOpened = 0;
-double GlobalVarContainer::ShowRatingEvery = 2;
-bool GlobalVarContainer::ShowedRating = false;
+double GlobalVarContainer::SessionNum;
+double GlobalVarContainer::CurrentTimesOpened;
+double GlobalVarContainer::ShowRatingEvery;
+bool GlobalVarContainer::ShowedRating;
 
-std::string GlobalVarContainer::Language = "en";
+std::string GlobalVarContainer::Language;
 std::optional<std::map<std::string, std::string>> GlobalVarContainer::LanguagesSupported;
 std::map<std::string, std::string> GlobalVarContainer::LangCode_To_LangName;
 std::map<std::string, StringTable> GlobalVarContainer::LangCode_To_TextBoxDic;
-std::string GlobalVarContainer::LangDefaultFont = "Droid Sans Fallback";
-bool GlobalVarContainer::LangEmbed = true;
-bool GlobalVarContainer::LangRightToLeft = false;
-std::string GlobalVarContainer::LangCheckWord = "Yes";
-bool GlobalVarContainer::EventOpenLanguageForm_Force = false;
-std::string GlobalVarContainer::Country = "";
+std::string GlobalVarContainer::LangDefaultFont;
+bool GlobalVarContainer::LangEmbed;
+bool GlobalVarContainer::LangRightToLeft;
+std::string GlobalVarContainer::LangCheckWord;
+bool GlobalVarContainer::EventOpenLanguageForm_Force;
+std::string GlobalVarContainer::Country;
 
-bool GlobalVarContainer::MuteMusicForce = false;
-bool GlobalVarContainer::LoadedSounds = false;
-bool GlobalVarContainer::MusicReloadFew = true;
-double GlobalVarContainer::MusicNumberOfLoaded = 0;
-double GlobalVarContainer::MusicMaxNumOfTracks = 0;
-double GlobalVarContainer::MusicCurrentTrack = 0;
+bool GlobalVarContainer::MuteMusicForce;
+bool GlobalVarContainer::LoadedSounds;
+bool GlobalVarContainer::MusicReloadFew;
+double GlobalVarContainer::MusicNumberOfLoaded;
+double GlobalVarContainer::MusicMaxNumOfTracks;
+double GlobalVarContainer::MusicCurrentTrack;
 
 const std::string GlobalVarContainer::CountryFileName = "country.txt";
 const std::string GlobalVarContainer::LanguageFileName = "lang.txt";
@@ -48,18 +50,52 @@ const std::string GlobalVarContainer::MusicMuteFileName = "MusicMute.txt";
 const std::string GlobalVarContainer::RatingFileName = "rating.txt";
 const std::string GlobalVarContainer::OpenedAppTimesFile = "times.txt";
 
-#ifndef TALVANI_MAIN_DOMAIN
-#define TALVANI_MAIN_DOMAIN "http://127.0.0.1:8470"
-#endif
-#ifndef TALVANI_STATS_URL
-#define TALVANI_STATS_URL "http://127.0.0.1:8470/apps/Books/stats.php"
-#endif
-#ifndef TALVANI_APP_ADDRESS
-#define TALVANI_APP_ADDRESS "https://play.google.com/store/apps/details?id=com.talvani.books"
-#endif
-std::string GlobalVarContainer::MainDomain = TALVANI_MAIN_DOMAIN;
-std::string GlobalVarContainer::BooksStatsPhpPath = TALVANI_STATS_URL;
-std::string GlobalVarContainer::AppAddress = TALVANI_APP_ADDRESS;
+std::string GlobalVarContainer::MainDomain;
+std::string GlobalVarContainer::BooksStatsPhpPath;
+std::string GlobalVarContainer::AppAddress;
+
+namespace {
+
+void PutStartValues()
+{
+    using G = GlobalVarContainer;
+    G::_stageWidth = 0;
+    G::_stageHeight = 0;
+    G::_screenBounds = {};
+    G::_resizeEventFiredOnceAlready = false;
+    G::ButtonSize = 0;
+    G::ButtonGap = 0;
+    G::IsWindows = false;
+    G::SessionNum = 0;
+    G::CurrentTimesOpened = 0;
+    G::ShowRatingEvery = 2;
+    G::ShowedRating = false;
+    G::Language = "en";
+    G::LanguagesSupported.reset();
+    G::LangCode_To_LangName.clear();
+    G::LangCode_To_TextBoxDic.clear();
+    G::LangDefaultFont = "Droid Sans Fallback";
+    G::LangEmbed = true;
+    G::LangRightToLeft = false;
+    G::LangCheckWord = "Yes";
+    G::EventOpenLanguageForm_Force = false;
+    G::Country = "";
+    G::MuteMusicForce = false;
+    G::LoadedSounds = false;
+    G::MusicReloadFew = true;
+    G::MusicNumberOfLoaded = 0;
+    G::MusicMaxNumOfTracks = 0;
+    G::MusicCurrentTrack = 0;
+    // The build writes the deployment defaults (the top CMakeLists.txt); the command line may override them.
+    G::MainDomain = TALVANI_MAIN_DOMAIN;
+    G::BooksStatsPhpPath = TALVANI_STATS_URL;
+    G::AppAddress = TALVANI_APP_ADDRESS;
+}
+
+// After every field above is constructed, as they come first in this file.
+[[maybe_unused]] bool const StartValuesPut = (PutStartValues(), true);
+
+}
 
 void GlobalVarContainer::ApplyDeploymentSettings()
 {
@@ -158,36 +194,7 @@ std::string GlobalVarContainer::GetStringFromLang(std::string const& StringKey)
 
 void GlobalVarContainer::ResetForTests()
 {
-    _stageWidth = 0;
-    _stageHeight = 0;
-    _screenBounds = {};
-    _resizeEventFiredOnceAlready = false;
-    ButtonSize = 0;
-    ButtonGap = 0;
-    IsWindows = false;
-    SessionNum = 0;
-    CurrentTimesOpened = 0;
-    ShowRatingEvery = 2;
-    ShowedRating = false;
-    Language = "en";
-    LanguagesSupported.reset();
-    LangCode_To_LangName.clear();
-    LangCode_To_TextBoxDic.clear();
-    LangDefaultFont = "Droid Sans Fallback";
-    LangEmbed = true;
-    LangRightToLeft = false;
-    LangCheckWord = "Yes";
-    EventOpenLanguageForm_Force = false;
-    Country = "";
-    MuteMusicForce = false;
-    LoadedSounds = false;
-    MusicReloadFew = true;
-    MusicNumberOfLoaded = 0;
-    MusicMaxNumOfTracks = 0;
-    MusicCurrentTrack = 0;
-    MainDomain = TALVANI_MAIN_DOMAIN;
-    BooksStatsPhpPath = TALVANI_STATS_URL;
-    AppAddress = TALVANI_APP_ADDRESS;
+    PutStartValues();
 }
 
 }

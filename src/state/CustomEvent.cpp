@@ -1,4 +1,4 @@
-#include "shell/CustomEvent.h"
+#include "state/CustomEvent.h"
 
 #include "platform/Runtime.h"
 

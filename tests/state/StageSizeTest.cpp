@@ -1,4 +1,4 @@
-#include "shell/GlobalVarContainer.h"
+#include "state/GlobalVarContainer.h"
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>
