@@ -196,8 +196,8 @@ void ClassLanguageChoose::CheckIfLangsPossible()
             continue;
         auto word = table->second.find(G::LangCheckWord);
         std::string check = word == table->second.end() ? std::string {} : word->second;
-        bool drawable = std::any_of(emmbedFonts.begin(), emmbedFonts.end(),
-            [&](std::string const& font) { return platform::text::HasGlyphs(font, check); });
+        bool drawable = std::any_of(
+            emmbedFonts.begin(), emmbedFonts.end(), [&](std::string const& font) { return platform::text::HasGlyphs(font, check); });
         if (drawable)
             kept.push_back(code);
     }

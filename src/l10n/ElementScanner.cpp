@@ -4,7 +4,6 @@ namespace talvani {
 
 namespace {
 
-
 bool isNameEnd(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>';
@@ -154,8 +153,8 @@ std::optional<ElementScanner::Element> ElementScanner::next()
         }
         bool closing = c == '/';
         size_t nameStart = i + (closing ? 2 : 1);
-        bool sameName = s.substr(nameStart).starts_with(element.name)
-            && nameStart + element.name.size() < s.size() && isNameEnd(s[nameStart + element.name.size()]);
+        bool sameName = s.substr(nameStart).starts_with(element.name) && nameStart + element.name.size() < s.size()
+            && isNameEnd(s[nameStart + element.name.size()]);
         if (!sameName) {
             ++i;
             continue;

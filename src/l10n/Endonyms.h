@@ -9,4 +9,4 @@ namespace talvani {
 // chooser's buttons and decides which device languages may become candidates.
 std::map<std::string, std::string> const& EndonymTable();
 
-}  // namespace talvani
+} // namespace talvani

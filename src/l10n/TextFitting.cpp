@@ -42,8 +42,7 @@ bool fits(platform::TextBox const& box)
     auto const ink = box.laidOut().inkBounds();
     if (ink.empty())
         return true;
-    return ink.x >= -slack && ink.y >= -slack && ink.right() <= box.boxWidth() + slack
-        && ink.bottom() <= box.boxHeight() + slack;
+    return ink.x >= -slack && ink.y >= -slack && ink.right() <= box.boxWidth() + slack && ink.bottom() <= box.boxHeight() + slack;
 }
 
 // The estimate from character counts knows nothing of the script: Tamil or Thai letters are far

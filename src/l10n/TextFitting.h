@@ -17,9 +17,8 @@ void GrowToFitFrom(platform::TextBox& box, double maxSize, FitOwner owner);
 
 // Sets `text` as the box's HTML text and fits it. The owner's saved maximum under `key` is taken
 // from the box's design size on the key's first fill and never changes after.
-template <class Key>
-void GrowToFit(platform::TextBox& box, std::string const& text, std::map<Key, double>& savedMax, Key const& key,
-    FitOwner owner)
+template<class Key>
+void GrowToFit(platform::TextBox& box, std::string const& text, std::map<Key, double>& savedMax, Key const& key, FitOwner owner)
 {
     box.setHtmlText(text);
     auto const [entry, added] = savedMax.try_emplace(key, box.currentFormat().size);

@@ -10,4 +10,4 @@ namespace talvani {
 // country file unchanged.
 std::map<std::string, std::string> const& CountryLanguagesTable();
 
-}  // namespace talvani
+} // namespace talvani

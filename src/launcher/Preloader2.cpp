@@ -28,9 +28,7 @@ Preloader2::ModuleSource Preloader2::InstallDirModule()
 {
     return [](ModuleDone done) {
         // Loading runs on the loop's next turn, so the splash is on screen first.
-        rt().post([done = std::move(done)] {
-            done(platform::loadModule(rt().files().path(platform::Area::Install, "Talvani1")));
-        });
+        rt().post([done = std::move(done)] { done(platform::loadModule(rt().files().path(platform::Area::Install, "Talvani1"))); });
     };
 }
 

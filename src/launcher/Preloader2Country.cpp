@@ -62,8 +62,8 @@ void Preloader2::completeHandler_Country(std::optional<std::string> const& text)
     if (text) {
         std::string country = trimmed(*text);
         if (country.size() <= 4 && lettersOnly(country)) {
-            std::transform(country.begin(), country.end(), country.begin(),
-                [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            std::transform(
+                country.begin(), country.end(), country.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             G::Country = country;
             // The saved language goes first: a run cut short between the two steps then shows
             // the chooser again rather than keeping a choice made for another country.

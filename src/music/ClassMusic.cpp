@@ -133,8 +133,7 @@ void ClassMusic::drawFileForSlot()
     if (index >= MusicFilesCurrent.size())
         index = MusicFilesCurrent.size() - 1;
     m_loadingFile = MusicFilesCurrent[index];
-    musicGroup->load(std::string("assets") + platform::Files::Separator + m_loadingFile,
-        SlotName(static_cast<int>(MusicLoadingTrackNum)));
+    musicGroup->load(std::string("assets") + platform::Files::Separator + m_loadingFile, SlotName(static_cast<int>(MusicLoadingTrackNum)));
     MusicFilesCurrent.erase(MusicFilesCurrent.begin() + static_cast<std::ptrdiff_t>(index));
     MusicLoadingNow = 1;
     MusicLoadingTimer = rt().setTimeout(PollMs, [this] { MusicContinueLoading(); });

@@ -159,8 +159,8 @@ struct Key {
 Placement between(Placement const& a, Placement const& b, double t)
 {
     auto mix = [t](double u, double v) { return u + (v - u) * t; };
-    return { mix(a.x, b.x), mix(a.y, b.y), mix(a.scaleX, b.scaleX), mix(a.scaleY, b.scaleY),
-        mix(a.rotation, b.rotation), mix(a.alpha, b.alpha) };
+    return { mix(a.x, b.x), mix(a.y, b.y), mix(a.scaleX, b.scaleX), mix(a.scaleY, b.scaleY), mix(a.rotation, b.rotation),
+        mix(a.alpha, b.alpha) };
 }
 
 Placement sample(std::vector<Key> const& keys, int frame)
@@ -284,7 +284,8 @@ ChildDef parseChild(pugi::xml_node node, ChildDef::Kind kind, int frames)
         if (!keys.empty())
             state = stateOf(sample(keys, f), pivotX, pivotY);
         else
-            state = { .present = true, .x = c.x, .y = c.y, .scaleX = c.scaleX, .scaleY = c.scaleY, .rotation = c.rotation, .alpha = c.alpha };
+            state
+                = { .present = true, .x = c.x, .y = c.y, .scaleX = c.scaleX, .scaleY = c.scaleY, .rotation = c.rotation, .alpha = c.alpha };
         state.present = present[static_cast<size_t>(f - 1)];
     }
     return c;

@@ -65,7 +65,10 @@ public:
     // Unknown names log "Unknown symbol NAME" and give an empty clip of that class name.
     ClipPtr create(std::string const& name) const;
     template<typename T>
-    std::shared_ptr<T> create(std::string const& name) const { return std::dynamic_pointer_cast<T>(create(name)); }
+    std::shared_ptr<T> create(std::string const& name) const
+    {
+        return std::dynamic_pointer_cast<T>(create(name));
+    }
 
     static void registerClass(std::string const& name, Factory factory);
 

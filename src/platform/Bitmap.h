@@ -26,7 +26,8 @@ public:
         : m_artPath(std::move(artPath))
         , m_naturalWidth(naturalWidth)
         , m_naturalHeight(naturalHeight)
-        , m_drawn { drawnPart.x * naturalWidth, drawnPart.y * naturalHeight, drawnPart.width * naturalWidth, drawnPart.height * naturalHeight }
+        , m_drawn { drawnPart.x * naturalWidth, drawnPart.y * naturalHeight, drawnPart.width * naturalWidth,
+            drawnPart.height * naturalHeight }
         , m_opaque(opacity == Opacity::Opaque)
     {
     }

@@ -26,7 +26,10 @@ public:
     // First direct child of that name, or null.
     DisplayObjectPtr childByName(std::string const& name) const;
     template<typename T>
-    std::shared_ptr<T> child(std::string const& name) const { return std::dynamic_pointer_cast<T>(childByName(name)); }
+    std::shared_ptr<T> child(std::string const& name) const
+    {
+        return std::dynamic_pointer_cast<T>(childByName(name));
+    }
     std::vector<DisplayObjectPtr> const& children() const { return m_children; }
 
     // Whether touches may target the children; when false the container is the target itself.

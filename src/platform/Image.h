@@ -10,24 +10,24 @@ namespace platform {
 
 // Leaves new elements uninitialised: a decoder writes every pixel, so zero-filling megabytes
 // first only costs time.
-template <class T>
+template<class T>
 struct UninitialisedAllocator : std::allocator<T> {
     using value_type = T;
-    template <class U>
+    template<class U>
     struct rebind {
         using other = UninitialisedAllocator<U>;
     };
     UninitialisedAllocator() = default;
-    template <class U>
+    template<class U>
     UninitialisedAllocator(UninitialisedAllocator<U> const&) noexcept
     {
     }
-    template <class U>
+    template<class U>
     void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
     {
         ::new (static_cast<void*>(p)) U;
     }
-    template <class U, class... Args>
+    template<class U, class... Args>
     void construct(U* p, Args&&... args)
     {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);

@@ -186,8 +186,7 @@ ImagePtr TextBox::rasterize(double pixelsPerUnit) const
     std::optional<text::Rasterizer::Highlight> lit;
     if (m_highlight)
         lit = text::Rasterizer::Highlight { m_highlight->start, m_highlight->end };
-    m_raster = text::Rasterizer::draw(layout(), m_boxWidth, m_boxHeight, m_format.color, m_antiAlias, pixelsPerUnit,
-        lit ? &*lit : nullptr);
+    m_raster = text::Rasterizer::draw(layout(), m_boxWidth, m_boxHeight, m_format.color, m_antiAlias, pixelsPerUnit, lit ? &*lit : nullptr);
     m_rasterRevision = m_revision;
     m_rasterScale = pixelsPerUnit;
     return m_raster;

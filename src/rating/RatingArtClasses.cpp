@@ -8,8 +8,7 @@ namespace talvani {
 void RegisterRatingArtClasses()
 {
     for (char const* symbol : { "ClassRatingTextCanYouRateUs", "ClassRatingLabelOk", "ClassRatingLabelLater", "ClassRatingLabelNever" }) {
-        platform::ArtLibrary::registerClass(symbol,
-            [](platform::SymbolDef const& def) { return std::make_shared<ClassRatingLabel>(def); });
+        platform::ArtLibrary::registerClass(symbol, [](platform::SymbolDef const& def) { return std::make_shared<ClassRatingLabel>(def); });
     }
 }
 

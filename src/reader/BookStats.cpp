@@ -40,7 +40,7 @@ std::string BookStats::Address(std::string const& endpoint, Query const& query)
 
 void BookStats::Send(std::string const& endpoint, Query const& query)
 {
-    platform::Runtime::get().http().get(Address(endpoint, query), [](std::optional<std::string>) { });
+    platform::Runtime::get().http().get(Address(endpoint, query), [](std::optional<std::string>) {});
 }
 
 }

@@ -5,11 +5,11 @@
 #include "platform/Image.h"
 #include "platform/Signal.h"
 #include "platform/Timer.h"
-#include "reader/ReadAloud.h"
-#include "reader/ReaderLayout.h"
 #include "reader/NeighbourPages.h"
 #include "reader/PagePreloader.h"
 #include "reader/PageSwipe.h"
+#include "reader/ReadAloud.h"
+#include "reader/ReaderLayout.h"
 #include "state/GlobalVarContainer.h"
 
 #include <array>

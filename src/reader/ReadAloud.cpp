@@ -7,7 +7,6 @@
 
 namespace talvani {
 
-
 namespace {
 
 platform::Runtime& rt()

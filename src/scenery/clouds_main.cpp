@@ -117,8 +117,7 @@ void clouds_main::moveClouds()
 void clouds_main::sortByScale()
 {
     m_order = m_holder->children();
-    std::stable_sort(m_order.begin(), m_order.end(),
-        [](auto const& a, auto const& b) { return a->scaleY() < b->scaleY(); });
+    std::stable_sort(m_order.begin(), m_order.end(), [](auto const& a, auto const& b) { return a->scaleY() < b->scaleY(); });
     m_lastSortMoves = 0;
     // From the top down every place above the current one is settled, so each move only
     // reaches down into the unsorted part.

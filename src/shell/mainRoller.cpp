@@ -65,9 +65,8 @@ void main::Roller_AddMovieToMemory(int index)
     RollerMovies[static_cast<size_t>(index)] = preview;
     // The handler finds the preview by its index: capturing the preview itself would make it
     // own its own press signal.
-    m_previewPresses.push_back(preview->onPress.subscribe([this, index](platform::TouchEvent const&) {
-        LoadBook_MouseDown(RollerMovies[static_cast<size_t>(index)]);
-    }));
+    m_previewPresses.push_back(preview->onPress.subscribe(
+        [this, index](platform::TouchEvent const&) { LoadBook_MouseDown(RollerMovies[static_cast<size_t>(index)]); }));
     if (auto* slider = sliderOf(*preview))
         slider->gotoAndStop(1);
     UpdateTitle(index);

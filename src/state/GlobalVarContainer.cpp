@@ -111,8 +111,8 @@ void GlobalVarContainer::ApplyDeploymentSettings()
 void GlobalVarContainer::SwitchIOSAndroid()
 {
     std::string manufacturer = platform::Runtime::get().device().manufacturer;
-    std::transform(manufacturer.begin(), manufacturer.end(), manufacturer.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(
+        manufacturer.begin(), manufacturer.end(), manufacturer.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     IsWindows = manufacturer.find("windows") != std::string::npos;
 }
 

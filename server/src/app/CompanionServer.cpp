@@ -65,11 +65,11 @@ CompanionServer::CompanionServer(const ServerOptions& options)
                   const AnswerBatch batch;
                   answerAll();
               }),
-      statsPage_(DatabaseOpener::open(options), options.retention, [this] { return writer_.commits(); }, nowMs),
+      statsPage_(
+          DatabaseOpener::open(options), options.retention, [this] { return writer_.commits(); }, nowMs),
       privacyPage_(PrivacyPage::render(options.retention, locator_->acknowledgement())),
-      http_(limitsOf(options), [this](const HttpRequest& request, HttpServer::Reply reply) {
-          handle(request, std::move(reply));
-      }) {
+      http_(limitsOf(options),
+            [this](const HttpRequest& request, HttpServer::Reply reply) { handle(request, std::move(reply)); }) {
     for (const auto& line : locator_->describe()) {
         std::clog << "talvani-server: " << line << std::endl;
     }

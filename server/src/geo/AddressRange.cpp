@@ -19,8 +19,7 @@ std::optional<AddressRange> AddressRange::parse(std::string_view text) {
     int bits = -1;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), bits);
     const int limit = base->isV4() ? 32 : 128;
-    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size() || bits < 0 ||
-        bits > limit) {
+    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size() || bits < 0 || bits > limit) {
         return std::nullopt;
     }
     range.prefixBits_ = base->isV4() ? bits + 96 : bits;

@@ -50,8 +50,8 @@ std::vector<std::string_view> splitEntries(const std::vector<std::string>& heade
 ClientAddressResolver::ClientAddressResolver(std::vector<AddressRange> trustedProxies)
     : trustedProxies_(std::move(trustedProxies)) {}
 
-std::optional<IpAddress> ClientAddressResolver::resolve(
-    std::string_view peer, const std::vector<std::string>& forwardedFor) const {
+std::optional<IpAddress> ClientAddressResolver::resolve(std::string_view peer,
+                                                        const std::vector<std::string>& forwardedFor) const {
     const auto peerAddress = IpAddress::parse(peer);
     if (!peerAddress || forwardedFor.empty() || !isTrusted(*peerAddress)) {
         return peerAddress;

@@ -19,8 +19,7 @@ public:
 
     // `forwardedFor` holds every X-Forwarded-For header in arrival order. No value means the
     // client cannot be placed, for instance when a proxy forwarded an unreadable entry.
-    std::optional<IpAddress> resolve(std::string_view peer,
-                                     const std::vector<std::string>& forwardedFor) const;
+    std::optional<IpAddress> resolve(std::string_view peer, const std::vector<std::string>& forwardedFor) const;
 
 private:
     bool isTrusted(const IpAddress& address) const;

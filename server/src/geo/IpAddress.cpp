@@ -31,13 +31,11 @@ std::optional<IpAddress> IpAddress::parse(std::string_view text) {
     return std::nullopt;
 }
 
-bool IpAddress::isV4() const {
-    return std::memcmp(bytes_.data(), kV4MappedPrefix.data(), kV4MappedPrefix.size()) == 0;
-}
+bool IpAddress::isV4() const { return std::memcmp(bytes_.data(), kV4MappedPrefix.data(), kV4MappedPrefix.size()) == 0; }
 
 std::uint32_t IpAddress::v4Number() const {
-    return (std::uint32_t{bytes_[12]} << 24) | (std::uint32_t{bytes_[13]} << 16) |
-           (std::uint32_t{bytes_[14]} << 8) | std::uint32_t{bytes_[15]};
+    return (std::uint32_t{bytes_[12]} << 24) | (std::uint32_t{bytes_[13]} << 16) | (std::uint32_t{bytes_[14]} << 8) |
+           std::uint32_t{bytes_[15]};
 }
 
 std::string IpAddress::toString() const {

@@ -172,23 +172,24 @@ void Connection::write(std::string bytes, KeepAlive keepAlive) {
     state_ = State::Writing;
     arm(Deadline::Write);
     auto buffer = std::make_shared<std::string>(std::move(bytes));
-    asio::async_write(socket_, asio::buffer(*buffer),
-                      [self = shared_from_this(), buffer, keepAlive](const boost::system::error_code& error, std::size_t) {
-                          if (self->state_ == State::Closed) {
-                              return;
-                          }
-                          if (error) {
-                              self->close();
-                              return;
-                          }
-                          if (keepAlive == KeepAlive::No || self->stopping_) {
-                              self->drainAndClose();
-                              return;
-                          }
-                          self->state_ = State::Reading;
-                          self->arm(self->received_.empty() ? Deadline::Idle : Deadline::Request);
-                          self->process();
-                      });
+    asio::async_write(
+        socket_, asio::buffer(*buffer),
+        [self = shared_from_this(), buffer, keepAlive](const boost::system::error_code& error, std::size_t) {
+            if (self->state_ == State::Closed) {
+                return;
+            }
+            if (error) {
+                self->close();
+                return;
+            }
+            if (keepAlive == KeepAlive::No || self->stopping_) {
+                self->drainAndClose();
+                return;
+            }
+            self->state_ = State::Reading;
+            self->arm(self->received_.empty() ? Deadline::Idle : Deadline::Request);
+            self->process();
+        });
 }
 
 void Connection::refuse(int status, const std::string& reason) {
@@ -206,11 +207,12 @@ void Connection::drainAndClose() {
     draining_ = true;
     ++timerGeneration_;
     timer_.expires_after(kDrainTime);
-    timer_.async_wait([self = shared_from_this(), generation = timerGeneration_](const boost::system::error_code& error) {
-        if (!error && generation == self->timerGeneration_) {
-            self->close();
-        }
-    });
+    timer_.async_wait(
+        [self = shared_from_this(), generation = timerGeneration_](const boost::system::error_code& error) {
+            if (!error && generation == self->timerGeneration_) {
+                self->close();
+            }
+        });
     read();
 }
 
@@ -223,11 +225,12 @@ void Connection::arm(Deadline deadline) {
     }
     ++timerGeneration_;
     timer_.expires_after(after);
-    timer_.async_wait([self = shared_from_this(), generation = timerGeneration_](const boost::system::error_code& error) {
-        if (!error && generation == self->timerGeneration_) {
-            self->onDeadline();
-        }
-    });
+    timer_.async_wait(
+        [self = shared_from_this(), generation = timerGeneration_](const boost::system::error_code& error) {
+            if (!error && generation == self->timerGeneration_) {
+                self->onDeadline();
+            }
+        });
 }
 
 void Connection::onDeadline() {

@@ -154,8 +154,8 @@ void HttpServer::refuseOverCapacity(tcp::socket socket) {
     socket.write_some(asio::buffer(std::string_view(kOverCapacity)), ignored);
     socket.shutdown(tcp::socket::shutdown_both, ignored);
     socket.close(ignored);
-    RateLimitedLog::shared().report("capacity", "refused a connection: " + std::to_string(limits_.maxConnections) +
-                                                    " are open already");
+    RateLimitedLog::shared().report(
+        "capacity", "refused a connection: " + std::to_string(limits_.maxConnections) + " are open already");
 }
 
 void HttpServer::serve() {

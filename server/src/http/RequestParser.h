@@ -16,10 +16,10 @@ public:
     enum class Outcome { NeedMore, Complete, Refused };
     struct Result {
         Outcome outcome = Outcome::NeedMore;
-        HttpRequest request;        // When Complete.
-        std::size_t consumed = 0;   // Bytes of the request, body included, when Complete.
-        int status = 0;             // When Refused: 400, 413, 414, 431, 501 or 505.
-        std::string reason;         // When Refused, for the answer's body.
+        HttpRequest request;       // When Complete.
+        std::size_t consumed = 0;  // Bytes of the request, body included, when Complete.
+        int status = 0;            // When Refused: 400, 413, 414, 431, 501 or 505.
+        std::string reason;        // When Refused, for the answer's body.
     };
 
     static Result parse(std::string_view received, const HttpLimits& limits);

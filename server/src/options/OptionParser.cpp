@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <optional>
+#include <sstream>
 
 #include "cli/OptionTable.h"
 #include "geo/IpAddress.h"
@@ -16,8 +16,7 @@ namespace {
 std::optional<int> wholeNumber(const std::string& text, int low, int high) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < low ||
-        value > high) {
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < low || value > high) {
         return std::nullopt;
     }
     return value;
@@ -72,7 +71,8 @@ Refusal country(ServerOptions& o, const std::string& v) {
 
 const cli::OptionTable<ServerOptions>& table() {
     static const cli::OptionTable<ServerOptions> kOptions{
-        {"--address", "ADDR", std::string("address to listen on (default ") + TALVANI_SERVER_ADDRESS + "; 0.0.0.0 or :: for all)",
+        {"--address", "ADDR",
+         std::string("address to listen on (default ") + TALVANI_SERVER_ADDRESS + "; 0.0.0.0 or :: for all)",
          [](ServerOptions& o, const std::string& v) -> Refusal {
              if (!IpAddress::parse(v)) {
                  return "expected an IPv4 or IPv6 address";

@@ -12,9 +12,7 @@ constexpr std::string_view kNames[] = {
 
 }  // namespace
 
-std::span<const std::string_view> BookNames::all() {
-    return kNames;
-}
+std::span<const std::string_view> BookNames::all() { return kNames; }
 
 bool BookNames::isKnown(std::string_view name) {
     const auto names = all();

@@ -28,8 +28,7 @@ bool isLanguage(std::string_view text) {
     if (text.size() == 2) {
         return isLowerLetters(text);
     }
-    return text.size() == 5 && text[2] == '-' && isLowerLetters(text.substr(0, 2)) &&
-           isLowerLetters(text.substr(3));
+    return text.size() == 5 && text[2] == '-' && isLowerLetters(text.substr(0, 2)) && isLowerLetters(text.substr(3));
 }
 
 // Plain decimal as the app writes it: digits only, no sign, no leading zero.
@@ -52,8 +51,7 @@ std::optional<int> plainNumber(std::string_view text, int low, int high) {
 
 }  // namespace
 
-std::variant<PageView, Rejection> PageViewParser::parse(const Query& query,
-                                                         std::int64_t arrivedAtMs) {
+std::variant<PageView, Rejection> PageViewParser::parse(const Query& query, std::int64_t arrivedAtMs) {
     for (const auto& [key, value] : query) {
         if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end()) {
             return Rejection{"unknown key"};

@@ -64,7 +64,8 @@ std::optional<QueryString::Pairs> QueryString::parse(std::string_view query) {
         const auto pair = query.substr(0, amp);
         const auto equals = pair.find('=');
         auto key = decode(pair.substr(0, equals));
-        auto value = equals == std::string_view::npos ? std::optional<std::string>("") : decode(pair.substr(equals + 1));
+        auto value =
+            equals == std::string_view::npos ? std::optional<std::string>("") : decode(pair.substr(equals + 1));
         if (!key || !value) {
             return std::nullopt;
         }

@@ -60,8 +60,8 @@ void BatchWriter::purge() {
         const auto deleted = PageViewTable(*database_).deleteOlderThan(retention_.cutoffMs(clock_()), clock_());
         if (deleted > 0) {
             RateLimitedLog::shared().report("purge", "deleted " + std::to_string(deleted) +
-                                                         " rows past the retention period (" +
-                                                         retention_.describe() + ")");
+                                                         " rows past the retention period (" + retention_.describe() +
+                                                         ")");
         }
     } catch (const DatabaseError& error) {
         recordFailure("deleting old rows", error.what());
@@ -87,7 +87,8 @@ void BatchWriter::insert(const std::vector<PageView>& views) {
         // several writers.
         table.rebuildSeen();
         memory_.reset();
-        RateLimitedLog::shared().report("sessions", "too many sessions to keep in memory: counting them in the database");
+        RateLimitedLog::shared().report("sessions",
+                                        "too many sessions to keep in memory: counting them in the database");
     }
     table.insert(views, &seen_);
 }

@@ -35,8 +35,7 @@ public:
 
     // A database with one writer keeps at most `sessionsInMemory` counted sessions in memory.
     BatchWriter(std::unique_ptr<Database> database, Retention retention, Clock clock,
-                AroundAnswers aroundAnswers = nullptr,
-                std::size_t sessionsInMemory = SessionMemory::kDefaultMaxKeys);
+                AroundAnswers aroundAnswers = nullptr, std::size_t sessionsInMemory = SessionMemory::kDefaultMaxKeys);
     ~BatchWriter();
     BatchWriter(const BatchWriter&) = delete;
     BatchWriter& operator=(const BatchWriter&) = delete;

@@ -172,10 +172,11 @@ void writeRows(Database& database, const std::vector<PageView>& views) {
             values.emplace_back(std::int64_t{it->session});
             values.emplace_back(std::int64_t{it->last == LastPage::Yes ? 1 : 0});
         }
-        database.execute("INSERT INTO page_views (arrived_at, country, language, book, page, session, "
-                         "last_page) VALUES " +
-                             placeholders(rows, 7),
-                         values);
+        database.execute(
+            "INSERT INTO page_views (arrived_at, country, language, book, page, session, "
+            "last_page) VALUES " +
+                placeholders(rows, 7),
+            values);
     });
 }
 
@@ -319,8 +320,13 @@ bool PageViewTable::loadDay(SessionMemory& memory, std::int64_t day) {
     for (const auto& row : database_.query("SELECT session, book, page, language, country, last_page FROM page_views "
                                            "WHERE arrived_at >= $1 AND arrived_at < $2",
                                            {day * kDayMs, (day + 1) * kDayMs})) {
-        const PageView view{day * kDayMs, row[4], row[3], row[1], static_cast<int>(number(row[2])),
-                            static_cast<int>(number(row[0])), number(row[5]) == 1 ? LastPage::Yes : LastPage::No};
+        const PageView view{day * kDayMs,
+                            row[4],
+                            row[3],
+                            row[1],
+                            static_cast<int>(number(row[2])),
+                            static_cast<int>(number(row[0])),
+                            number(row[5]) == 1 ? LastPage::Yes : LastPage::No};
         bool fits = true;
         forEachSeen(view, [&](unsigned kind, const std::string& key, int page) {
             const auto packed = fits ? memory.keyOf(kind, view.session, key, page) : std::nullopt;
@@ -404,8 +410,8 @@ std::int64_t PageViewTable::deleteOlderThan(std::int64_t cutoffMs, std::int64_t 
 }
 
 void PageViewTable::probeWrite(std::int64_t nowMs) {
-    database_.execute(
-        "INSERT INTO write_probe (id, at) VALUES (1, $1) ON CONFLICT (id) DO UPDATE SET at = excluded.at", {nowMs});
+    database_.execute("INSERT INTO write_probe (id, at) VALUES (1, $1) ON CONFLICT (id) DO UPDATE SET at = excluded.at",
+                      {nowMs});
 }
 
 std::int64_t PageViewTable::count() {
@@ -415,8 +421,8 @@ std::int64_t PageViewTable::count() {
 StatsSummary PageViewTable::summarise(std::int64_t sinceMs) {
     StatsSummary summary;
     std::map<std::string, StatsSummary::Book> books;
-    for (const auto& row : database_.query(
-             "SELECT kind, key, page, SUM(count) FROM reading_tally GROUP BY kind, key, page", {})) {
+    for (const auto& row :
+         database_.query("SELECT kind, key, page, SUM(count) FROM reading_tally GROUP BY kind, key, page", {})) {
         const std::string& kind = row[0];
         const std::string& key = row[1];
         const std::int64_t count = number(row[3]);

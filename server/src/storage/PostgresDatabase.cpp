@@ -35,8 +35,8 @@ Result run(PGconn* conn, const std::string& sql, const std::vector<Database::Val
     for (const auto& text : texts) {
         values.push_back(text.c_str());
     }
-    Result result(PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr,
-                               values.data(), nullptr, nullptr, 0));
+    Result result(
+        PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
     const auto status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         throw DatabaseError(firstLine(PQerrorMessage(conn)));

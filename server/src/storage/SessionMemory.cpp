@@ -26,8 +26,7 @@ std::optional<SessionMemory::Key> SessionMemory::keyOf(unsigned kind, std::int64
         giveUp();
         return std::nullopt;
     }
-    return static_cast<Key>(session) << 32 | static_cast<Key>(found->second) << 16 | static_cast<Key>(page) << 4 |
-           kind;
+    return static_cast<Key>(session) << 32 | static_cast<Key>(found->second) << 16 | static_cast<Key>(page) << 4 | kind;
 }
 
 std::size_t SessionMemory::KeySet::slotOf(Key stored) const {

@@ -51,7 +51,7 @@ std::string numberedByPosition(const std::string& sql) {
     }
     return inOrder ? out : numbered;
 }
-}
+}  // namespace
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, Writers writers) : SqliteDatabase(file) {
     if (writers == Writers::Many) {
@@ -101,9 +101,7 @@ SqliteDatabase::~SqliteDatabase() {
     }
 }
 
-void SqliteDatabase::fail(const std::string& what) const {
-    throw DatabaseError(what + ": " + sqlite3_errmsg(db_));
-}
+void SqliteDatabase::fail(const std::string& what) const { throw DatabaseError(what + ": " + sqlite3_errmsg(db_)); }
 
 sqlite3_stmt* SqliteDatabase::prepare(const std::string& sql, const std::vector<Value>& parameters) {
     sqlite3_stmt* statement = nullptr;
@@ -132,8 +130,7 @@ sqlite3_stmt* SqliteDatabase::prepare(const std::string& sql, const std::vector<
             rc = sqlite3_bind_int64(statement, index, *number);
         } else {
             const auto& text = std::get<std::string>(parameters[i]);
-            rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
-                                   SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         }
         if (rc != SQLITE_OK) {
             fail("bind");

@@ -128,8 +128,8 @@ std::string StatsPage::render(const StatsSummary& summary, const Retention& rete
         const auto it = perDay.find(day);
         days.push_back({dayLabel(day), it == perDay.end() ? 0 : it->second});
     }
-    html += "<h2>Page views per day</h2><p class=\"note\">The last " + std::to_string(kDaysShown) +
-            " days, UTC.</p>" + SvgChart::columns(days, "#e15759");
+    html += "<h2>Page views per day</h2><p class=\"note\">The last " + std::to_string(kDaysShown) + " days, UTC.</p>" +
+            SvgChart::columns(days, "#e15759");
 
     html += "<p class=\"note\">Rows are kept for " + Html::escape(retention.describe()) +
             ". <a href=\"/privacy\">What is kept</a></p></main></body></html>";

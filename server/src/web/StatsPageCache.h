@@ -19,8 +19,8 @@ namespace talvani::server {
 // being made shares that one page.
 class StatsPageCache {
 public:
-    using Clock = std::function<std::int64_t()>;           // Unix milliseconds.
-    using Commits = std::function<std::uint64_t()>;        // Grows with every commit.
+    using Clock = std::function<std::int64_t()>;                           // Unix milliseconds.
+    using Commits = std::function<std::uint64_t()>;                        // Grows with every commit.
     using Done = std::function<void(std::shared_ptr<const std::string>)>;  // Null on failure.
 
     StatsPageCache(std::unique_ptr<Database> reader, Retention retention, Commits commits, Clock clock);

@@ -38,8 +38,8 @@ std::string SvgChart::horizontalBars(const std::vector<Bar>& bars, const std::st
     int y = 4;
     for (const auto& bar : bars) {
         const int length = std::max<int>(1, static_cast<int>(bar.value * barSpace / top));
-        svg += "<text x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(y + 12) +
-               "\" font-size=\"12\">" + Html::escape(bar.label) + "</text>";
+        svg += "<text x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(y + 12) + "\" font-size=\"12\">" +
+               Html::escape(bar.label) + "</text>";
         svg += "<rect x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(y + 16) + "\" width=\"" +
                std::to_string(length) + "\" height=\"14\" rx=\"3\" fill=\"" + colour + "\"/>";
         svg += "<text x=\"" + std::to_string(kLeft + length + 5) + "\" y=\"" + std::to_string(y + 27) +
@@ -66,16 +66,15 @@ std::string SvgChart::columns(const std::vector<Bar>& bars, const std::string& c
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const double x = kLeft + slot * static_cast<double>(i);
         const int height = std::max<int>(1, static_cast<int>(bars[i].value * kPlotHeight / top));
-        svg += "<rect x=\"" + std::to_string(x + slot * 0.1) + "\" y=\"" +
-               std::to_string(kTop + kPlotHeight - height) + "\" width=\"" + std::to_string(slot * 0.8) +
-               "\" height=\"" + std::to_string(height) + "\" fill=\"" + colour + "\"><title>" +
-               Html::escape(bars[i].label) + ": " + std::to_string(bars[i].value) + "</title></rect>";
+        svg += "<rect x=\"" + std::to_string(x + slot * 0.1) + "\" y=\"" + std::to_string(kTop + kPlotHeight - height) +
+               "\" width=\"" + std::to_string(slot * 0.8) + "\" height=\"" + std::to_string(height) + "\" fill=\"" +
+               colour + "\"><title>" + Html::escape(bars[i].label) + ": " + std::to_string(bars[i].value) +
+               "</title></rect>";
         if (i % labelEvery == 0) {
             // The first label would hang over the left edge when the columns are narrow.
             const double labelX = std::max(x + slot / 2, 15.0);
-            svg += "<text x=\"" + std::to_string(labelX) + "\" y=\"" +
-                   std::to_string(kTop + kPlotHeight + 14) + "\" text-anchor=\"middle\" font-size=\"10\">" +
-                   Html::escape(bars[i].label) + "</text>";
+            svg += "<text x=\"" + std::to_string(labelX) + "\" y=\"" + std::to_string(kTop + kPlotHeight + 14) +
+                   "\" text-anchor=\"middle\" font-size=\"10\">" + Html::escape(bars[i].label) + "</text>";
         }
     }
     return svg + "</svg>";

@@ -3,8 +3,8 @@
 #include "cli/OptionTable.h"
 
 #include <charconv>
-#include <fstream>
 #include <cmath>
+#include <fstream>
 #include <sstream>
 
 namespace platform {
@@ -49,8 +49,7 @@ std::vector<std::string> splitCommas(std::string const& s)
 
 bool isUrl(std::string const& s)
 {
-    return (s.starts_with("http://") || s.starts_with("https://")) && s.size() > 8
-        && s.find_first_of(" \t\r\n") == std::string::npos;
+    return (s.starts_with("http://") || s.starts_with("https://")) && s.size() > 8 && s.find_first_of(" \t\r\n") == std::string::npos;
 }
 
 }
@@ -194,10 +193,8 @@ talvani::cli::OptionTable<Options> const& table()
                     o.mainDomain->pop_back();
                 return std::nullopt;
             } },
-        { "--stats-url", "URL", "the reading-statistics address",
-            [](Options& o, std::string const& v) { return address(o.statsUrl, v); } },
-        { "--app-address", "URL", "the app's store page",
-            [](Options& o, std::string const& v) { return address(o.appAddress, v); } },
+        { "--stats-url", "URL", "the reading-statistics address", [](Options& o, std::string const& v) { return address(o.statsUrl, v); } },
+        { "--app-address", "URL", "the app's store page", [](Options& o, std::string const& v) { return address(o.appAddress, v); } },
         { "--headless", "", "no window: render offscreen, silent audio",
             [](Options& o, std::string const&) -> Refusal {
                 o.headless = true;

@@ -1,7 +1,7 @@
 #include "platform/host/Program.h"
 
-#include "platform/Log.h"
 #include "platform/Bitmap.h"
+#include "platform/Log.h"
 #include "platform/host/ArtDecoder.h"
 #include "platform/host/Renderer.h"
 #include "platform/host/ScriptRunner.h"
@@ -250,9 +250,7 @@ void Host::startProgram(std::function<void(Runtime&, Options const&)> const& sta
     start(*m_runtime, m_options);
     // The first resize notice, and the first screen built on it: its pictures are read on
     // workers while the renderer starts, which takes longest.
-    m_runtime->post([this, w, h] {
-        m_runtime->stage().resize(w, h, m_options.width, m_options.height);
-    });
+    m_runtime->post([this, w, h] { m_runtime->stage().resize(w, h, m_options.width, m_options.height); });
     m_runtime->turn();
     prefetchShownArt();
 }

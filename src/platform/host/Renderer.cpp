@@ -5,9 +5,9 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Stage.h"
+#include "platform/TextBox.h"
 #include "platform/host/ArtDecoder.h"
 #include "platform/host/Occlusion.h"
-#include "platform/TextBox.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -271,8 +271,9 @@ void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double al
             Rect const& drawn = bitmap->drawnBounds();
             PixelRect cover;
             if (a >= 1 && !opaquePart.empty() && axisAligned(m)) {
-                cover = innerPixels(m, { drawn.x + opaquePart.x * drawn.width, drawn.y + opaquePart.y * drawn.height,
-                    opaquePart.width * drawn.width, opaquePart.height * drawn.height });
+                cover = innerPixels(m,
+                    { drawn.x + opaquePart.x * drawn.width, drawn.y + opaquePart.y * drawn.height, opaquePart.width * drawn.width,
+                        opaquePart.height * drawn.height });
             }
             drawTexture(texture, drawn, m, a, bitmap->opaque() && a >= 1 ? Blend::Opaque : Blend::Blended, cover);
         }
@@ -313,7 +314,8 @@ void Renderer::drawFills(Graphics const& graphics, Matrix const& m, double alpha
     for (auto const& fill : graphics.fills()) {
         SDL_Color colour = vertexColour(fill.rgb, fill.alpha * alpha);
         Rect r = fill.rect;
-        Point p[4] = { m.apply({ r.x, r.y }), m.apply({ r.right(), r.y }), m.apply({ r.right(), r.bottom() }), m.apply({ r.x, r.bottom() }) };
+        Point p[4]
+            = { m.apply({ r.x, r.y }), m.apply({ r.right(), r.y }), m.apply({ r.right(), r.bottom() }), m.apply({ r.x, r.bottom() }) };
         SDL_Vertex v[4];
         for (int i = 0; i < 4; ++i)
             v[i] = { { static_cast<float>(p[i].x), static_cast<float>(p[i].y) }, colour, { 0, 0 } };
@@ -324,7 +326,8 @@ void Renderer::drawFills(Graphics const& graphics, Matrix const& m, double alpha
 void Renderer::drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha, Blend blend, PixelRect cover)
 {
     SDL_Color colour = vertexColour(0xFFFFFF, alpha);
-    Point p[4] = { m.apply({ local.x, local.y }), m.apply({ local.right(), local.y }), m.apply({ local.right(), local.bottom() }), m.apply({ local.x, local.bottom() }) };
+    Point p[4] = { m.apply({ local.x, local.y }), m.apply({ local.right(), local.y }), m.apply({ local.right(), local.bottom() }),
+        m.apply({ local.x, local.bottom() }) };
     static const float uv[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i)

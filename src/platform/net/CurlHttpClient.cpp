@@ -51,8 +51,7 @@ std::optional<std::string> schemeOf(std::string const& url)
     if (end == std::string::npos)
         return std::nullopt;
     std::string scheme = url.substr(0, end);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (scheme != "http" && scheme != "https")
         return std::nullopt;
     return scheme;

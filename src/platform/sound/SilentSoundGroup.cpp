@@ -18,9 +18,7 @@ void SilentSoundGroup::load(std::string const& path, std::string const& name)
     m_sounds[name].newestRequest = request;
     m_manager.m_loadRequests.push_back(path);
     double delay = m_manager.file(path).loadMs;
-    m_loads.emplace(request, Runtime::get().setTimeout(delay, [this, request, name, path] {
-        finishLoad(request, name, path);
-    }));
+    m_loads.emplace(request, Runtime::get().setTimeout(delay, [this, request, name, path] { finishLoad(request, name, path); }));
 }
 
 void SilentSoundGroup::finishLoad(uint64_t request, std::string const& name, std::string const& path)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/SoundManager.h"
-#include "platform/sound/CompletionList.h"
 #include "platform/Timer.h"
+#include "platform/sound/CompletionList.h"
 
 #include <cstdint>
 #include <functional>

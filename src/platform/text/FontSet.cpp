@@ -81,8 +81,8 @@ Face::Face(std::vector<uint8_t> bytes, std::string family, FontStyle style)
         return;
     }
     // HarfBuzz reads the same bytes with its own OpenType functions: unhinted advances scale exactly.
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<char const*>(m_bytes.data()), static_cast<unsigned>(m_bytes.size()),
-        HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_blob_t* blob = hb_blob_create(
+        reinterpret_cast<char const*>(m_bytes.data()), static_cast<unsigned>(m_bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     hb_face_t* face = hb_face_create(blob, 0);
     hb_blob_destroy(blob);
     m_upem = hb_face_get_upem(face);

@@ -21,8 +21,7 @@ bool isSpace(char16_t c)
 bool hasKana(std::u16string const& text)
 {
     // Hiragana and Katakana, with the half-width Katakana forms.
-    return std::any_of(text.begin(), text.end(),
-        [](char16_t c) { return (c >= 0x3040 && c <= 0x30FF) || (c >= 0xFF66 && c <= 0xFF9D); });
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return (c >= 0x3040 && c <= 0x30FF) || (c >= 0xFF66 && c <= 0xFF9D); });
 }
 
 // Half a hundredth of an em: room for rounding in the sums of advances.
@@ -205,8 +204,8 @@ void Layout::placeLine(Paragraph const& p, size_t start, size_t end, LayoutInput
         for (auto const& g : piece.run->glyphs) {
             if (g.cluster < piece.start || g.cluster >= piece.end)
                 continue;
-            m_glyphs.push_back({ piece.run->face, g.id, pen + g.xOffset * size, line.baseline - g.yOffset * size,
-                p.offset + g.cluster, piece.run->syntheticBold, piece.run->syntheticItalic });
+            m_glyphs.push_back({ piece.run->face, g.id, pen + g.xOffset * size, line.baseline - g.yOffset * size, p.offset + g.cluster,
+                piece.run->syntheticBold, piece.run->syntheticItalic });
             pen += g.advance * size;
         }
     }

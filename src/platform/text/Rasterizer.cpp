@@ -34,8 +34,8 @@ void paintMarker(std::vector<uint8_t>& mark, int w, int h, Rect box, double pixe
 }
 
 // Straight-alpha painting: the marker first, then the plain glyphs, then the lit ones.
-void composeHighlight(Image& image, std::vector<uint8_t> const& plain, uint32_t color, std::vector<uint8_t> const& lit,
-    uint32_t litColor, std::vector<uint8_t> const& mark, uint32_t markColor, double markAlpha)
+void composeHighlight(Image& image, std::vector<uint8_t> const& plain, uint32_t color, std::vector<uint8_t> const& lit, uint32_t litColor,
+    std::vector<uint8_t> const& mark, uint32_t markColor, double markAlpha)
 {
     auto channel = [](uint32_t c, int shift) { return static_cast<double>((c >> shift) & 0xFF); };
     for (size_t i = 0; i < plain.size(); ++i) {
@@ -63,8 +63,8 @@ void composeHighlight(Image& image, std::vector<uint8_t> const& plain, uint32_t 
 
 }
 
-ImagePtr Rasterizer::draw(Layout const& layout, double boxWidth, double boxHeight, uint32_t color, AntiAlias mode,
-    double pixelsPerUnit, Highlight const* highlight)
+ImagePtr Rasterizer::draw(Layout const& layout, double boxWidth, double boxHeight, uint32_t color, AntiAlias mode, double pixelsPerUnit,
+    Highlight const* highlight)
 {
     auto image = std::make_shared<Image>();
     if (!(pixelsPerUnit > 0) || !(boxWidth > 0) || !(boxHeight > 0))
@@ -114,8 +114,7 @@ ImagePtr Rasterizer::draw(Layout const& layout, double boxWidth, double boxHeigh
         double const fx = std::floor(gx);
         double const fy = std::floor(gy);
         // The fraction of a pixel goes into the outline, so glyphs sit where the layout put them.
-        FT_Outline_Translate(outline, static_cast<FT_Pos>(std::lround((gx - fx) * 64)),
-            -static_cast<FT_Pos>(std::lround((gy - fy) * 64)));
+        FT_Outline_Translate(outline, static_cast<FT_Pos>(std::lround((gx - fx) * 64)), -static_cast<FT_Pos>(std::lround((gy - fy) * 64)));
         if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
             continue;
         FT_Bitmap const& bm = face->glyph->bitmap;

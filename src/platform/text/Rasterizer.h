@@ -18,8 +18,8 @@ public:
         double markAlpha = 0.3;
     };
 
-    static ImagePtr draw(Layout const& layout, double boxWidth, double boxHeight, uint32_t color, AntiAlias mode,
-        double pixelsPerUnit, Highlight const* highlight = nullptr);
+    static ImagePtr draw(Layout const& layout, double boxWidth, double boxHeight, uint32_t color, AntiAlias mode, double pixelsPerUnit,
+        Highlight const* highlight = nullptr);
 };
 
 }

@@ -14,8 +14,8 @@ namespace {
 
 bool isCjk(UScriptCode s)
 {
-    return s == USCRIPT_HAN || s == USCRIPT_HIRAGANA || s == USCRIPT_KATAKANA || s == USCRIPT_HANGUL
-        || s == USCRIPT_BOPOMOFO || s == USCRIPT_KATAKANA_OR_HIRAGANA;
+    return s == USCRIPT_HAN || s == USCRIPT_HIRAGANA || s == USCRIPT_KATAKANA || s == USCRIPT_HANGUL || s == USCRIPT_BOPOMOFO
+        || s == USCRIPT_KATAKANA_OR_HIRAGANA;
 }
 
 bool isWeakScript(UScriptCode s)
@@ -200,8 +200,8 @@ int fontFor(FontSet const& fonts, UChar32 c, int previousFont, int runFont, std:
     return previousFont >= 0 ? previousFont : runFont;
 }
 
-void assignFonts(FontSet const& fonts, std::vector<Unit>& units, std::vector<StyleRun> const& styles,
-    std::vector<int> const& latinOrder, std::vector<int> const& cjkOrder)
+void assignFonts(FontSet const& fonts, std::vector<Unit>& units, std::vector<StyleRun> const& styles, std::vector<int> const& latinOrder,
+    std::vector<int> const& cjkOrder)
 {
     // The first font that covers the script run's first real letter is the run's font;
     // characters it lacks (the Hebrew font has no "?") fall back one by one.
@@ -228,15 +228,15 @@ void assignFonts(FontSet const& fonts, std::vector<Unit>& units, std::vector<Sty
 
 // Shapes units [start, end), which share the first one's level, script, family and style, and
 // adds each cluster's advance to `advance`.
-ShapedRun shapeRun(FontSet const& fonts, hb_buffer_t* buffer, std::u16string const& t, size_t start, size_t end,
-    uint8_t level, Unit const& first, std::vector<double>& advance)
+ShapedRun shapeRun(FontSet const& fonts, hb_buffer_t* buffer, std::u16string const& t, size_t start, size_t end, uint8_t level,
+    Unit const& first, std::vector<double>& advance)
 {
     StyledFace const styled = faceFor(fonts.family(first.family), first.style);
     Face const* face = styled.face;
     ShapedRun run { start, end, level, face, styled.syntheticBold, styled.syntheticItalic, {} };
     hb_buffer_clear_contents(buffer);
-    hb_buffer_add_utf16(buffer, reinterpret_cast<uint16_t const*>(t.data()), static_cast<int>(t.size()),
-        static_cast<unsigned>(start), static_cast<int>(end - start));
+    hb_buffer_add_utf16(buffer, reinterpret_cast<uint16_t const*>(t.data()), static_cast<int>(t.size()), static_cast<unsigned>(start),
+        static_cast<int>(end - start));
     hb_buffer_set_direction(buffer, (level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, hbScript(first.script));
     hb_buffer_set_language(buffer, hb_language_get_default());
@@ -288,8 +288,7 @@ std::vector<int> Shaper::candidateOrder(std::string const& family, bool cjk) con
     return order;
 }
 
-ShapedParagraph Shaper::shape(std::u16string text, std::vector<StyleRun> const& styles, std::string const& family,
-    BaseDirection direction)
+ShapedParagraph Shaper::shape(std::u16string text, std::vector<StyleRun> const& styles, std::string const& family, BaseDirection direction)
 {
     ShapedParagraph out;
     out.text = std::move(text);

@@ -55,8 +55,7 @@ public:
     Shaper& operator=(Shaper const&) = delete;
 
     // `styles` are offsets into `text`.
-    ShapedParagraph shape(std::u16string text, std::vector<StyleRun> const& styles, std::string const& family,
-        BaseDirection direction);
+    ShapedParagraph shape(std::u16string text, std::vector<StyleRun> const& styles, std::string const& family, BaseDirection direction);
 
 private:
     std::vector<int> candidateOrder(std::string const& family, bool cjk) const;
