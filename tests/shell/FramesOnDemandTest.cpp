@@ -84,6 +84,10 @@ TEST_F(FramesOnDemand, AStillPageDrawsNothingAndTheSkySleepsUnderItUntilItIsLeft
     ASSERT_TRUE(t->rt().waitFor([&] { return controller->CurrentBook->LoadedImages.contains(1); }));
     // The page settles: picture shown, its stay timer run.
     t->advance(3000);
+    // The next page's picture is decoded ahead on a worker, however long a busy machine takes;
+    // its arrival may be drawn once before the page is still.
+    ASSERT_TRUE(t->rt().waitFor([&] { return controller->CurrentBook->LoadedImages.contains(2); }));
+    t->advance(100);
     ASSERT_TRUE(controller->CurrentBook->visible());
     EXPECT_TRUE(clouds->covered());
     EXPECT_TRUE(sun->covered());
