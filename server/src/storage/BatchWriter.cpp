@@ -126,6 +126,7 @@ void BatchWriter::store(std::vector<Pending>& batch) {
     } else {
         answerAll();
     }
+    database_->maintain();
 }
 
 void BatchWriter::awaitBriefly() {
@@ -159,6 +160,7 @@ void BatchWriter::run(threading::WorkerQueue<Pending>& queue) {
             nextProbe = now + kProbeInterval;
         } else if (now >= nextProbe) {
             probe();
+            database_->maintain();
             nextProbe = now + kProbeInterval;
         }
         if (now >= nextPurge) {

@@ -35,6 +35,8 @@ public:
     // One only when this connection holds the database for itself, so what it has written is
     // everything there is; writers may then keep what they know in memory.
     virtual Writers writers() const { return Writers::Many; }
+    // Upkeep that may wait until the callers of the last commit have their answers.
+    virtual void maintain() {}
 };
 
 }  // namespace talvani::server

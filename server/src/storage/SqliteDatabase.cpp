@@ -7,12 +7,27 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 namespace talvani::server {
 
 namespace {
 // Batches of different sizes give different statements; keep only a handful prepared.
 constexpr std::size_t kStatementCacheLimit = 32;
+// Log pages past which a connection checkpoints inside its commit.
+constexpr int kAutoCheckpointPages = 8000;
+// The one writer leaves the copying to the checkpointer, but under a load without pause the
+// log never starts again from the beginning by itself: the writer's own checkpoint restarts
+// it. That one syncs the file and holds up the next batch for some 10 ms, so it waits for a
+// long log: 160 MB of 4 KB pages. Cutting the file back afterwards held a batch up longer.
+constexpr int kWriterCheckpointPages = 40000;
+
+// SQLite counts its memory under one global mutex on every allocation unless told not to, and
+// nothing here reads the counts. It only takes effect before SQLite's first use in the process.
+void countNoMemory() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
 
 // SQLite reads "$1" as a name and numbers names in order of appearance, so "SELECT $2, $1"
 // would bind the other way round from PostgreSQL; "?1" is bound by its number, as there.
@@ -66,13 +81,31 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, Writers writer
         throw DatabaseError("another talvani-server writes to " + file.string());
     }
     writers_ = Writers::One;
-    // The writer still checkpoints once the log is long, so that it starts again from the
-    // beginning instead of growing under a load without pause; by then the checkpointer has
-    // copied nearly all of it.
     checkpointer_ = std::make_unique<WalCheckpointer>(file);
+    // The writer's checkpoint waits for maintain(), after the answers of the batch, instead
+    // of running inside the commit they wait for; by then the checkpointer has copied nearly
+    // all of the log.
+    sqlite3_wal_hook(
+        db_,
+        [](void* self, sqlite3*, const char*, int pages) {
+            static_cast<SqliteDatabase*>(self)->walPages_ = pages;
+            return SQLITE_OK;
+        },
+        this);
+}
+
+void SqliteDatabase::maintain() {
+    if (writers_ != Writers::One || walPages_ < kWriterCheckpointPages) {
+        return;
+    }
+    walPages_ = 0;
+    // Passive, as the automatic one was: it never waits for readers. A failure shows in the
+    // next write, which the health answer reports.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
+    countNoMemory();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
@@ -87,7 +120,7 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) {
     // in a file that costs an open, writes and a close per statement.
     executeScript("PRAGMA temp_store=MEMORY; PRAGMA cache_size=-32768;");
     // Each checkpoint syncs the file; fewer and larger ones keep commits quick.
-    executeScript("PRAGMA wal_autocheckpoint=8000;");
+    executeScript("PRAGMA wal_autocheckpoint=" + std::to_string(kAutoCheckpointPages) + ";");
 }
 
 SqliteDatabase::~SqliteDatabase() {

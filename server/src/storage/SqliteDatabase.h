@@ -27,6 +27,7 @@ public:
     std::int64_t execute(const std::string& sql, const std::vector<Value>& parameters) override;
     void executeScript(const std::string& sql) override;
     Writers writers() const override { return writers_; }
+    void maintain() override;
 
 private:
     sqlite3_stmt* prepare(const std::string& sql, const std::vector<Value>& parameters);
@@ -35,6 +36,8 @@ private:
     int lock_ = -1;
     std::unique_ptr<WalCheckpointer> checkpointer_;
     Writers writers_ = Writers::Many;
+    // Pages in the log after the last commit, as SQLite tells the one writer.
+    int walPages_ = 0;
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*> statements_;
 };
