@@ -3,6 +3,9 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 
+#include <algorithm>
+#include <iterator>
+
 #include "http/RequestParser.h"
 
 namespace talvani::server {
@@ -135,28 +138,48 @@ void PendingReply::send(HttpResponse response) {
     if (head_) {
         response.bodyMode = HttpResponse::Body::Omitted;
     }
+    HttpServer::Answer answer{std::move(connection_), std::move(response), std::move(guard_)};
+    if (currentBatch != nullptr) {
+        currentBatch->add(loop_, std::move(answer));
+        return;
+    }
     bool wake = false;
     {
         std::lock_guard lock(loop_.inboxMutex);
         wake = loop_.inbox.empty();
-        loop_.inbox.push_back({std::move(connection_), std::move(response), std::move(guard_)});
+        loop_.inbox.push_back(std::move(answer));
     }
-    if (!wake) {
-        return;
+    if (wake) {
+        asio::post(loop_.context, [&loop = loop_] { HttpServer::deliver(loop); });
     }
-    if (currentBatch != nullptr) {
-        currentBatch->loops_.push_back(&loop_);
-        return;
-    }
-    asio::post(loop_.context, [&loop = loop_] { HttpServer::deliver(loop); });
 }
 
 AnswerBatch::AnswerBatch() : outer_(currentBatch) { currentBatch = this; }
 
+void AnswerBatch::add(HttpServer::Loop& loop, HttpServer::Answer answer) {
+    auto found = std::find_if(loops_.begin(), loops_.end(), [&](const auto& entry) { return entry.first == &loop; });
+    if (found == loops_.end()) {
+        found = loops_.insert(loops_.end(), {&loop, {}});
+    }
+    found->second.push_back(std::move(answer));
+}
+
 AnswerBatch::~AnswerBatch() {
     currentBatch = outer_;
-    for (auto* loop : loops_) {
-        asio::post(loop->context, [loop] { HttpServer::deliver(*loop); });
+    for (auto& [loop, answers] : loops_) {
+        bool wake = false;
+        {
+            std::lock_guard lock(loop->inboxMutex);
+            wake = loop->inbox.empty();
+            if (wake) {
+                loop->inbox.swap(answers);
+            } else {
+                std::move(answers.begin(), answers.end(), std::back_inserter(loop->inbox));
+            }
+        }
+        if (wake) {
+            asio::post(loop->context, [loop] { HttpServer::deliver(*loop); });
+        }
     }
 }
 

@@ -81,8 +81,9 @@ private:
     std::atomic<bool> stopRequested_{false};
 };
 
-// While one lives on a thread, the answers given on that thread wake each loop once, when it
-// ends, instead of once per answer: for a writer that answers a whole batch at a time.
+// While one lives on a thread, the answers given on that thread wait in it and reach each
+// loop at once when it ends, with one lock and one wake-up a loop instead of one an answer:
+// for a writer that answers a whole batch at a time.
 class AnswerBatch {
 public:
     AnswerBatch();
@@ -92,7 +93,10 @@ public:
 
 private:
     friend class PendingReply;
-    std::vector<HttpServer::Loop*> loops_;
+    void add(HttpServer::Loop& loop, HttpServer::Answer answer);
+
+    // A few loops at most: a list is quicker to search than a map.
+    std::vector<std::pair<HttpServer::Loop*, std::vector<HttpServer::Answer>>> loops_;
     AnswerBatch* outer_;
 };
 
