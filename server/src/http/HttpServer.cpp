@@ -1,5 +1,6 @@
 #include "http/HttpServer.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <boost/asio/ip/v6_only.hpp>
@@ -44,9 +45,16 @@ std::size_t raiseDescriptorLimit() {
     return static_cast<std::size_t>(limit.rlim_cur);
 }
 
+// One loop a core the process may run on, up to four, but one core is left for the work the
+// handlers hand to other threads: on few cores, a loop more only takes turns with that work.
 std::size_t loopCount() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(cores, 1, 4);
+    std::size_t cores = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        cores = static_cast<std::size_t>(CPU_COUNT(&allowed));
+    }
+    return std::clamp<std::size_t>(cores > 1 ? cores - 1 : 1, 1, 4);
 }
 
 constexpr const char* kOverCapacity =
