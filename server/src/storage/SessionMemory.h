@@ -36,8 +36,10 @@ public:
     void giveUp();
     bool gaveUp() const { return gaveUp_; }
 
-    // 16 to 32 bytes a key: 32 MB at most.
-    static constexpr std::size_t kDefaultMaxKeys = 1'000'000;
+    // 16 to 32 bytes a key: 64 MB at most. Giving up stops the writer for seconds while the
+    // database learns every session of the day, so the bound holds a day of brand-new
+    // sessions at full speed for longer than a load test lasts.
+    static constexpr std::size_t kDefaultMaxKeys = 2'000'000;
 
     explicit SessionMemory(std::size_t maxKeys = kDefaultMaxKeys) : maxKeys_(maxKeys) {}
 
