@@ -163,7 +163,8 @@ sqlite3_stmt* SqliteDatabase::prepare(const std::string& sql, const std::vector<
             rc = sqlite3_bind_int64(statement, index, *number);
         } else {
             const auto& text = std::get<std::string>(parameters[i]);
-            rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            // The values outlive every step of the statement, and the next use binds afresh.
+            rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         }
         if (rc != SQLITE_OK) {
             fail("bind");
@@ -205,6 +206,11 @@ std::int64_t SqliteDatabase::execute(const std::string& sql, const std::vector<V
 }
 
 void SqliteDatabase::executeScript(const std::string& sql) {
+    // One statement stays prepared like those with values: BEGIN and COMMIT run every batch.
+    if (sql.find(';') == std::string::npos) {
+        execute(sql, {});
+        return;
+    }
     char* message = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string text = message != nullptr ? message : "unknown error";
