@@ -335,6 +335,48 @@ void Renderer::drawTexture(SDL_Texture* texture, Rect const& local, Matrix const
     push(texture, v, blend, colour.a == 255 ? cover : PixelRect {});
 }
 
+void Renderer::warmUp()
+{
+    if (m_warm)
+        return;
+    m_warm = true;
+    // Pictures arrive as surfaces, text and decoded photographs as RGBA: a small texture of
+    // each, of a size that is not a power of two, as theirs are not.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* art = surface ? SDL_CreateTextureFromSurface(m_renderer, surface) : nullptr;
+    if (surface)
+        SDL_FreeSurface(surface);
+    Image pixels;
+    pixels.width = 3;
+    pixels.height = 3;
+    pixels.rgba.assign(36, 255);
+    SDL_Texture* image = upload(pixels);
+    // One pixel in the corner of the next frame, which clears it before it draws.
+    SDL_Rect const corner { 0, 0, 1, 1 };
+    SDL_RenderSetClipRect(m_renderer, &corner);
+    static const int indices[6] = { 0, 1, 2, 0, 2, 3 };
+    static const float at[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = { { at[i][0], at[i][1] }, { 255, 255, 255, 128 }, { at[i][0], at[i][1] } };
+    SDL_RenderGeometry(m_renderer, nullptr, v, 4, indices, 6);
+    for (SDL_Texture* texture : { art, image }) {
+        if (!texture)
+            continue;
+        for (auto mode : { SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE }) {
+            SDL_SetTextureBlendMode(texture, mode);
+            SDL_RenderGeometry(m_renderer, texture, v, 4, indices, 6);
+        }
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_RenderFlush(m_renderer);
+    finish();
+    if (art)
+        SDL_DestroyTexture(art);
+    if (image)
+        SDL_DestroyTexture(image);
+}
+
 void Renderer::uploadAhead(size_t max)
 {
     Rect unused;

@@ -41,6 +41,9 @@ public:
     // Turns up to `max` pictures that were read ahead into textures, so that the frame that
     // first shows them does not have to; for the idle time between frames.
     void uploadAhead(size_t max);
+    // Has each kind of draw the frames use done once, out of sight, so that the first frame
+    // that needs it does not wait while the driver prepares it; once, for idle time.
+    void warmUp();
     // Waits until the GPU has done all the work sent so far.
     void finish();
     // Reads back what the last draw produced and writes it as a PNG; false on failure.
@@ -83,6 +86,7 @@ private:
     void push(SDL_Texture* texture, SDL_Vertex const (&v)[4], Blend blend, PixelRect cover);
     void issueItems();
     void issue(Item const& item, Blend blend);
+    bool m_warm = false;
     std::vector<Item> m_items;
     size_t m_itemCount = 0;
     std::vector<PixelRect> m_covers;
