@@ -197,6 +197,7 @@ void BM_MainScreenFirstFrame(benchmark::State& state)
         // what they read into textures between the splash's frames, as here.
         for (int i = 0; i < 90; ++i) {
             screens->renderer->uploadAhead(2);
+            screens->renderer->warmUp();
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
         screens->build();

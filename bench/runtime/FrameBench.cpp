@@ -1,5 +1,6 @@
 // One rendered frame of 200 moving, rotating, alpha-blended pictures, headless at 1280×800:
 // the runtime's frame tick, the tree walk and the GPU draw, read back so the work is really done.
+// And the least a frame can cost on this renderer: one opaque picture over the whole screen.
 #include "platform/Bitmap.h"
 #include "platform/Runtime.h"
 #include "platform/host/OffscreenWindow.h"
@@ -8,11 +9,49 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <vector>
 
 namespace {
+
+double processCpuMs()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](timeval t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+void BM_OneFullScreenPicture(benchmark::State& state)
+{
+    platform::OffscreenWindow host(1280, 800);
+    if (!host.renderer()) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    platform::Services s;
+    s.files = std::make_shared<platform::Files>(TALVANI_APP_DIR "/", "/tmp/");
+    platform::Runtime rt(std::move(s));
+    rt.stage().resize(1280, 800, 1280, 800);
+    rt.stage().addChild(std::make_shared<platform::Bitmap>("art/sky_day.png", 1280, 800, platform::Opacity::Opaque));
+    platform::Renderer renderer(host.renderer(), rt.files());
+    uint32_t pixel = 0;
+    SDL_Rect const r { 0, 0, 1, 1 };
+    auto frame = [&] {
+        renderer.draw(rt.stage());
+        SDL_RenderReadPixels(host.renderer(), &r, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
+        SDL_RenderPresent(host.renderer());
+        benchmark::DoNotOptimize(pixel);
+    };
+    frame();
+    double cpu = processCpuMs();
+    for (auto _ : state)
+        frame();
+    // Every thread of the process: a software rasteriser spreads the fill over several.
+    state.counters["cpu_ms"] = benchmark::Counter((processCpuMs() - cpu) / static_cast<double>(state.iterations()));
+}
 
 void BM_Frame200Bitmaps(benchmark::State& state)
 {
@@ -55,5 +94,6 @@ void BM_Frame200Bitmaps(benchmark::State& state)
 
 }
 
+BENCHMARK(BM_OneFullScreenPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Frame200Bitmaps)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -126,14 +126,17 @@ void DisplayObject::invalidate()
 
 void DisplayObject::markStage()
 {
+    Motion motion = m_motion;
     DisplayObject* top = this;
     while (top->m_parent) {
         top = top->m_parent;
         if (!top->m_visible)
             return;
+        if (top->m_motion == Motion::Ambient)
+            motion = Motion::Ambient;
     }
     if (Stage* stage = top->asStage())
-        stage->markDirty();
+        stage->markDirty(motion);
 }
 
 bool DisplayObject::covered() const

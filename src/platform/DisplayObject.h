@@ -18,6 +18,11 @@ struct TouchEvent {
 };
 
 // Objects are shared because screens keep them alive while detached; the parent link does not own.
+// How soon a change is drawn. Scenery that drifts on its own, and everything inside it, is drawn
+// on every other frame: slow drift looks the same, and a screen where nothing else moves costs
+// half as much to show. Everything else is drawn on the frame it changed in.
+enum class Motion { Prompt, Ambient };
+
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 public:
     DisplayObject();
@@ -47,6 +52,8 @@ public:
     void setAlpha(double a);
     bool visible() const { return m_visible; }
     void setVisible(bool v);
+    Motion motion() const { return m_motion; }
+    void setMotion(Motion motion) { m_motion = motion; }
     // Whether this object itself can be the target of a touch.
     bool touchEnabled() const { return m_touchEnabled; }
     void setTouchEnabled(bool e) { m_touchEnabled = e; }
@@ -118,6 +125,7 @@ private:
     double m_alpha = 1;
     bool m_visible = true;
     bool m_touchEnabled = true;
+    Motion m_motion = Motion::Prompt;
     Container* m_parent = nullptr;
     std::shared_ptr<DisplayObject> m_mask;
 };

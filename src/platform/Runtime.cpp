@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/speech/SilentSpeech.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <random>
@@ -193,8 +194,12 @@ void Runtime::frameTick()
 
 bool Runtime::drawIfChanged()
 {
+    m_ticksSinceDrawn = std::min(m_ticksSinceDrawn + 1, AmbientTicksPerFrame);
     if (!m_foreground || !m_stage->dirty())
         return false;
+    if (m_stage->onlyAmbientChanged() && m_ticksSinceDrawn < AmbientTicksPerFrame)
+        return false;
+    m_ticksSinceDrawn = 0;
     m_stage->clearDirty();
     ++m_framesDrawn;
     if (m_present)

@@ -122,6 +122,9 @@ private:
     bool m_foreground = true;
     std::function<void()> m_present;
     long m_framesDrawn = 0;
+    // Ambient scenery alone is drawn on every this many ticks.
+    static constexpr int AmbientTicksPerFrame = 2;
+    int m_ticksSinceDrawn = 0;
 };
 
 }

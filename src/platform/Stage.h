@@ -34,12 +34,20 @@ public:
 
     // Whether anything on the stage changed since the last drawn frame.
     bool dirty() const { return m_dirty; }
-    void markDirty()
+    void markDirty(Motion motion = Motion::Prompt)
     {
         m_dirty = true;
         m_coverKnown = false;
+        if (motion == Motion::Prompt)
+            m_promptChange = true;
     }
-    void clearDirty() { m_dirty = false; }
+    // Whether all that changed since the last drawn frame is ambient scenery.
+    bool onlyAmbientChanged() const { return m_dirty && !m_promptChange; }
+    void clearDirty()
+    {
+        m_dirty = false;
+        m_promptChange = false;
+    }
 
     // The topmost object whose opaque content covers the whole stage, as the child indices
     // from the stage down to it; empty when nothing covers the stage. Everything drawn before
@@ -84,6 +92,7 @@ private:
     double m_mouseY = 0;
     bool m_gestureInput = false;
     bool m_dirty = true;
+    bool m_promptChange = true;
     bool m_coverKnown = false;
     std::vector<size_t> m_coverPath;
     std::map<std::string, std::unique_ptr<Signal<>>> m_events;

@@ -18,6 +18,8 @@ platform::Runtime& rt()
 ClassSun::ClassSun(platform::SymbolDef const& def)
     : platform::Clip(def)
 {
+    // The rays turn slowly on their own.
+    setMotion(platform::Motion::Ambient);
     addFrameScript(1, [this] { sunRays(); });
 }
 

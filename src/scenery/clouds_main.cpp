@@ -19,6 +19,8 @@ platform::Runtime& rt()
 clouds_main::clouds_main(platform::SymbolDef const& def)
     : platform::Clip(def)
 {
+    // The clouds drift slowly on their own.
+    setMotion(platform::Motion::Ambient);
     addFrameScript(1, [this] { createClouds(); });
 }
 

@@ -67,8 +67,11 @@ void main::Roller_AddMovieToMemory(int index)
     // own its own press signal.
     m_previewPresses.push_back(preview->onPress.subscribe(
         [this, index](platform::TouchEvent const&) { LoadBook_MouseDown(RollerMovies[static_cast<size_t>(index)]); }));
-    if (auto* slider = sliderOf(*preview))
+    if (auto* slider = sliderOf(*preview)) {
         slider->gotoAndStop(1);
+        // The preview's little scene plays by itself, not in answer to a touch.
+        slider->setMotion(platform::Motion::Ambient);
+    }
     UpdateTitle(index);
 
     double naturalWidth = preview->width();

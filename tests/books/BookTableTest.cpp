@@ -55,12 +55,7 @@ TEST(BookTable, TheServerTakesTheStatisticsOfEveryBookAsTheAppSendsThem)
     ASSERT_FALSE(BookTable::all().empty());
     for (auto const& book : BookTable::all()) {
         SCOPED_TRACE(std::string(book.folder));
-        talvani::BookStats::Query sent;
-        sent.country = "us";
-        sent.language = "en";
-        sent.bookName = std::string(book.folder);
-        sent.page = 3;
-        sent.session = 42;
+        talvani::BookStats::Query const sent { .country = "us", .language = "en", .bookName = std::string(book.folder), .page = 3, .session = 42 };
         auto const address = talvani::BookStats::Address("http://127.0.0.1:9/apps/Books/stats.php", sent);
         auto const pairs = server::QueryString::parse(server::QueryString::ofTarget(address));
         ASSERT_TRUE(pairs.has_value()) << address;

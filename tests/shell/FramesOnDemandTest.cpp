@@ -70,11 +70,27 @@ protected:
 
 }
 
-TEST_F(FramesOnDemand, TheMovingSkyDrawsEveryFrame)
+TEST_F(FramesOnDemand, TheSkyAloneIsDrawnOnEveryOtherTickAndMovesOnEveryTick)
 {
-    EXPECT_NEAR(static_cast<double>(framesIn(1000)), 60, 1);
+    double vz = clouds->clouds()[0].vz;
+    EXPECT_NEAR(static_cast<double>(framesIn(1000)), 30, 1);
+    expectAboutTicks(vz - clouds->clouds()[0].vz, 1000);
     EXPECT_TRUE(t->stage().coverPath().size() > 0) << "the sky hides the stage colour";
     EXPECT_FALSE(clouds->covered());
+}
+
+TEST_F(FramesOnDemand, ADraggedRowIsDrawnOnEveryTick)
+{
+    double x = 640;
+    t->rt().touchDown(x, 400);
+    long before = t->rt().framesDrawn();
+    for (int i = 0; i < 60; ++i) {
+        x -= 3;
+        t->rt().touchMove(x, 400);
+        t->advance(1000.0 / 60);
+    }
+    EXPECT_NEAR(static_cast<double>(t->rt().framesDrawn() - before), 60, 1);
+    t->rt().touchUp(x, 400);
 }
 
 TEST_F(FramesOnDemand, AStillPageDrawsNothingAndTheSkySleepsUnderItUntilItIsLeft)
@@ -104,7 +120,7 @@ TEST_F(FramesOnDemand, AStillPageDrawsNothingAndTheSkySleepsUnderItUntilItIsLeft
     // Back on the main screen the sky goes on from where it stopped, at its usual speed.
     controller->CurrentBook->ButBookBack_mouseDown();
     EXPECT_FALSE(clouds->covered());
-    EXPECT_GT(framesIn(500), 25);
+    EXPECT_GT(framesIn(500), 12);
     expectAboutTicks(vz - clouds->clouds()[0].vz, 500);
     expectAboutTicks((sun->rays()[0].clip->rotation() - rotation) / ClassSun::sunRayRotateSpeed, 500);
 }

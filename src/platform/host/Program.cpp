@@ -280,9 +280,13 @@ void Host::loop()
             break;
         TurnResult const turn = m_runtime->turn();
         reportFrames();
-        // A turn that drew nothing leaves time to make the next pictures into textures.
-        if (turn.frame != FrameRun::Drawn)
+        // A turn that drew nothing leaves time to make the next pictures into textures and,
+        // once the first frame is out, to prepare the driver for the kinds of draw to come.
+        if (turn.frame != FrameRun::Drawn) {
+            if (m_firstFrameShown)
+                m_renderer->warmUp();
             m_renderer->uploadAhead(2);
+        }
         if (m_script->step() == ScriptRunner::Step::Quit)
             m_quit = true;
         if (!m_quit)

@@ -62,8 +62,8 @@ PixelRect innerPixels(Matrix const& m, Rect const& r)
     return out.empty() ? PixelRect {} : out;
 }
 
-// Every pixel a quad may touch, with a pixel to spare on each side.
-PixelRect outerPixels(SDL_Vertex const (&v)[4])
+// Every pixel a polygon may touch, with a pixel to spare on each side.
+PixelRect outerPixels(std::span<SDL_Vertex const> v)
 {
     float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
     for (auto const& q : v) {
@@ -224,13 +224,15 @@ void Renderer::issueItems()
 
 void Renderer::issue(Item const& item, Blend blend)
 {
-    static const int indices[6] = { 0, 1, 2, 0, 2, 3 };
+    // A fan of triangles from the first corner: the outlines are convex.
+    static const int indices[] = { 0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7 };
+    static_assert(std::size(indices) == 3 * (MostOutlineCorners - 2));
     if (item.texture)
         SDL_SetTextureBlendMode(item.texture, blend == Blend::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(m_renderer, item.texture, item.vertices, 4, indices, 6);
+    SDL_RenderGeometry(m_renderer, item.texture, item.vertices, item.vertexCount, indices, 3 * (item.vertexCount - 2));
 }
 
-void Renderer::push(SDL_Texture* texture, SDL_Vertex const (&v)[4], Blend blend, PixelRect cover)
+void Renderer::push(SDL_Texture* texture, std::span<SDL_Vertex const> v, Blend blend, PixelRect cover)
 {
     PixelRect clip = clipPixels(m_clip);
     PixelRect bounds = outerPixels(v).intersected(clip);
@@ -242,7 +244,8 @@ void Renderer::push(SDL_Texture* texture, SDL_Vertex const (&v)[4], Blend blend,
         m_items.emplace_back();
     auto& item = m_items[m_itemCount++];
     item.texture = texture;
-    std::copy(std::begin(v), std::end(v), item.vertices);
+    std::copy(v.begin(), v.end(), item.vertices);
+    item.vertexCount = static_cast<int>(v.size());
     item.blend = blend;
     item.clipped = m_clip.active;
     item.clip = clip;
@@ -265,17 +268,19 @@ void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double al
     }
     m_clip = clip;
     if (auto* bitmap = dynamic_cast<Bitmap*>(&object)) {
-        Rect opaquePart;
-        SDL_Texture* texture = bitmap->image() ? imageTexture(bitmap->image(), opaquePart) : artTexture(bitmap->artPath(), opaquePart);
+        Coverage const* coverage = nullptr;
+        SDL_Texture* texture = bitmap->image() ? imageTexture(bitmap->image(), coverage) : artTexture(bitmap->artPath(), coverage);
         if (texture) {
             Rect const& drawn = bitmap->drawnBounds();
+            Rect const& opaquePart = coverage->opaquePart;
             PixelRect cover;
             if (a >= 1 && !opaquePart.empty() && axisAligned(m)) {
                 cover = innerPixels(m,
                     { drawn.x + opaquePart.x * drawn.width, drawn.y + opaquePart.y * drawn.height, opaquePart.width * drawn.width,
                         opaquePart.height * drawn.height });
             }
-            drawTexture(texture, drawn, m, a, bitmap->opaque() && a >= 1 ? Blend::Opaque : Blend::Blended, cover);
+            Blend const blend = bitmap->opaque() && a >= 1 ? Blend::Opaque : Blend::Blended;
+            drawTexture(texture, drawn, m, a, blend, cover, blend == Blend::Blended ? coverage->outline : std::vector<Point> {});
         }
         return;
     }
@@ -319,33 +324,80 @@ void Renderer::drawFills(Graphics const& graphics, Matrix const& m, double alpha
         SDL_Vertex v[4];
         for (int i = 0; i < 4; ++i)
             v[i] = { { static_cast<float>(p[i].x), static_cast<float>(p[i].y) }, colour, { 0, 0 } };
-        push(nullptr, v, Blend::Blended, colour.a == 255 && axisAligned(m) ? innerPixels(m, r) : PixelRect {});
+        push(nullptr, std::span<SDL_Vertex const>(v), Blend::Blended, colour.a == 255 && axisAligned(m) ? innerPixels(m, r) : PixelRect {});
     }
 }
 
-void Renderer::drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha, Blend blend, PixelRect cover)
+void Renderer::drawTexture(
+    SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha, Blend blend, PixelRect cover, std::vector<Point> const& outline)
 {
     SDL_Color colour = vertexColour(0xFFFFFF, alpha);
-    Point p[4] = { m.apply({ local.x, local.y }), m.apply({ local.right(), local.y }), m.apply({ local.right(), local.bottom() }),
-        m.apply({ local.x, local.bottom() }) };
-    static const float uv[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
+    static const std::vector<Point> whole = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
+    // The plain way draws every picture as its whole rectangle, to compare with.
+    auto const& corners = outline.empty() || m_overdraw == Overdraw::Drawn ? whole : outline;
+    SDL_Vertex v[MostOutlineCorners];
+    size_t const n = std::min(corners.size(), MostOutlineCorners);
+    for (size_t i = 0; i < n; ++i) {
+        Point const uv = corners[i];
+        Point const p = m.apply({ local.x + uv.x * local.width, local.y + uv.y * local.height });
+        v[i] = { { static_cast<float>(p.x), static_cast<float>(p.y) }, colour, { static_cast<float>(uv.x), static_cast<float>(uv.y) } };
+    }
+    push(texture, std::span<SDL_Vertex const>(v, n), blend, colour.a == 255 ? cover : PixelRect {});
+}
+
+void Renderer::warmUp()
+{
+    if (m_warm)
+        return;
+    m_warm = true;
+    // Pictures arrive as surfaces, text and decoded photographs as RGBA: a small texture of
+    // each, of a size that is not a power of two, as theirs are not.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* art = surface ? SDL_CreateTextureFromSurface(m_renderer, surface) : nullptr;
+    if (surface)
+        SDL_FreeSurface(surface);
+    Image pixels;
+    pixels.width = 3;
+    pixels.height = 3;
+    pixels.rgba.assign(36, 255);
+    SDL_Texture* image = upload(pixels);
+    // One pixel in the corner of the next frame, which clears it before it draws.
+    SDL_Rect const corner { 0, 0, 1, 1 };
+    SDL_RenderSetClipRect(m_renderer, &corner);
+    static const int indices[6] = { 0, 1, 2, 0, 2, 3 };
+    static const float at[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i)
-        v[i] = { { static_cast<float>(p[i].x), static_cast<float>(p[i].y) }, colour, { uv[i][0], uv[i][1] } };
-    push(texture, v, blend, colour.a == 255 ? cover : PixelRect {});
+        v[i] = { { at[i][0], at[i][1] }, { 255, 255, 255, 128 }, { at[i][0], at[i][1] } };
+    SDL_RenderGeometry(m_renderer, nullptr, v, 4, indices, 6);
+    for (SDL_Texture* texture : { art, image }) {
+        if (!texture)
+            continue;
+        for (auto mode : { SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE }) {
+            SDL_SetTextureBlendMode(texture, mode);
+            SDL_RenderGeometry(m_renderer, texture, v, 4, indices, 6);
+        }
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_RenderFlush(m_renderer);
+    finish();
+    if (art)
+        SDL_DestroyTexture(art);
+    if (image)
+        SDL_DestroyTexture(image);
 }
 
 void Renderer::uploadAhead(size_t max)
 {
-    Rect unused;
+    Coverage const* unused = nullptr;
     for (auto const& path : m_decoder.ready(max))
         artTexture(path, unused);
 }
 
-SDL_Texture* Renderer::artTexture(std::string const& path, Rect& opaquePart)
+SDL_Texture* Renderer::artTexture(std::string const& path, Coverage const*& coverage)
 {
     auto& entry = m_art[path];
-    opaquePart = entry.opaquePart;
+    coverage = &entry.coverage;
     if (entry.texture || entry.missing)
         return entry.texture;
     SDL_Surface* picture = m_decoder.take(path);
@@ -356,13 +408,11 @@ SDL_Texture* Renderer::artTexture(std::string const& path, Rect& opaquePart)
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     entry.texture = SDL_CreateTextureFromSurface(m_renderer, picture);
-    entry.opaquePart = opaqueMiddleOf(*picture);
-    SDL_FreeSurface(picture);
-    if (!entry.texture) {
+    if (entry.texture)
+        entry.coverage = coverageOf(*picture);
+    else
         entry.missing = true;
-        entry.opaquePart = {};
-    }
-    opaquePart = entry.opaquePart;
+    SDL_FreeSurface(picture);
     return entry.texture;
 }
 
@@ -405,7 +455,7 @@ SDL_Texture* Renderer::reuse(Image const& image)
     return upload(image);
 }
 
-Rect Renderer::opaqueMiddleOf(SDL_Surface& picture)
+Renderer::Coverage Renderer::coverageOf(SDL_Surface& picture)
 {
     if (picture.format->BytesPerPixel != 4 || picture.w * picture.h < MinCoverPixels || SDL_LockSurface(&picture) != 0)
         return {};
@@ -421,18 +471,26 @@ Rect Renderer::opaqueMiddleOf(SDL_Surface& picture)
         SDL_UnlockSurface(&picture);
         return {};
     }
-    PixelRect r = opaqueMiddle(static_cast<uint8_t const*>(picture.pixels) + alphaByte, picture.w, picture.h, 4, picture.pitch);
+    auto const* alpha = static_cast<uint8_t const*>(picture.pixels) + alphaByte;
+    PixelRect r = opaqueMiddle(alpha, picture.w, picture.h, 4, picture.pitch);
+    std::vector<Point> outline = outlineOf(alpha, picture.w, picture.h, 4, picture.pitch);
     SDL_UnlockSurface(&picture);
-    if (r.empty())
-        return {};
     double w = picture.w;
     double h = picture.h;
-    return { r.x / w, r.y / h, r.w / w, r.h / h };
+    Coverage out;
+    if (!r.empty())
+        out.opaquePart = { r.x / w, r.y / h, r.w / w, r.h / h };
+    for (auto& p : outline)
+        p = { p.x / w, p.y / h };
+    out.outline = std::move(outline);
+    return out;
 }
 
-SDL_Texture* Renderer::imageTexture(ImagePtr const& image, Rect& opaquePart)
+SDL_Texture* Renderer::imageTexture(ImagePtr const& image, Coverage const*& coverage)
 {
-    opaquePart = image->opaque ? Rect { 0, 0, 1, 1 } : Rect {};
+    static const Coverage opaque { { 0, 0, 1, 1 }, {} };
+    static const Coverage unknown;
+    coverage = image->opaque ? &opaque : &unknown;
     auto it = m_images.find(image.get());
     if (it != m_images.end() && !it->second.image.expired()) {
         it->second.used = true;

@@ -3,6 +3,7 @@
 #include "platform/Geometry.h"
 #include "platform/Image.h"
 #include "platform/host/Occlusion.h"
+#include "platform/host/Outline.h"
 
 #include <SDL_render.h>
 
@@ -41,6 +42,9 @@ public:
     // Turns up to `max` pictures that were read ahead into textures, so that the frame that
     // first shows them does not have to; for the idle time between frames.
     void uploadAhead(size_t max);
+    // Has each kind of draw the frames use done once, out of sight, so that the first frame
+    // that needs it does not wait while the driver prepares it; once, for idle time.
+    void warmUp();
     // Waits until the GPU has done all the work sent so far.
     void finish();
     // Reads back what the last draw produced and writes it as a PNG; false on failure.
@@ -55,13 +59,20 @@ private:
     void drawObject(DisplayObject& object, Matrix const& parent, double alpha, Clip clip, std::span<size_t const> hidden);
     void drawFills(Graphics const& graphics, Matrix const& m, double alpha);
     enum class Blend { Blended, Opaque };
+    // What is known of a picture's see-through parts, as shares of its size: its opaque middle,
+    // and the outline of what is not wholly see-through (empty: the whole rectangle).
+    struct Coverage {
+        Rect opaquePart;
+        std::vector<Point> outline;
+    };
     // `cover`: the screen pixels this draw surely paints over with opaque colour.
-    void drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha, Blend blend, PixelRect cover);
+    void drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha, Blend blend, PixelRect cover,
+        std::vector<Point> const& outline = {});
     PixelRect clipPixels(Clip const& clip) const;
-    // An artwork picture, read once; `opaquePart` is its opaque middle, as shares of its size.
-    SDL_Texture* artTexture(std::string const& path, Rect& opaquePart);
-    SDL_Texture* imageTexture(ImagePtr const& image, Rect& opaquePart);
-    static Rect opaqueMiddleOf(SDL_Surface& picture);
+    // An artwork picture, read once.
+    SDL_Texture* artTexture(std::string const& path, Coverage const*& coverage);
+    SDL_Texture* imageTexture(ImagePtr const& image, Coverage const*& coverage);
+    static Coverage coverageOf(SDL_Surface& picture);
     // Pictures smaller than this hide too little to be worth looking through.
     static constexpr int MinCoverPixels = 64 * 64;
 
@@ -70,7 +81,8 @@ private:
     // is what a frame costs.
     struct Item {
         SDL_Texture* texture = nullptr;
-        SDL_Vertex vertices[4];
+        SDL_Vertex vertices[MostOutlineCorners];
+        int vertexCount = 4;
         Blend blend = Blend::Blended;
         bool clipped = false;
         PixelRect clip;
@@ -80,9 +92,10 @@ private:
         // The parts of it drawn without blending, where the picture is opaque.
         std::vector<PixelRect> opaquePieces;
     };
-    void push(SDL_Texture* texture, SDL_Vertex const (&v)[4], Blend blend, PixelRect cover);
+    void push(SDL_Texture* texture, std::span<SDL_Vertex const> v, Blend blend, PixelRect cover);
     void issueItems();
     void issue(Item const& item, Blend blend);
+    bool m_warm = false;
     std::vector<Item> m_items;
     size_t m_itemCount = 0;
     std::vector<PixelRect> m_covers;
@@ -112,7 +125,7 @@ private:
     struct ArtEntry {
         SDL_Texture* texture = nullptr;
         bool missing = false;
-        Rect opaquePart;
+        Coverage coverage;
     };
     std::map<std::string, ArtEntry> m_art;
     struct ImageEntry {

@@ -221,3 +221,47 @@ TEST_F(FramesOnDemand, ATurnSaysWhetherItsFrameWasDrawn)
     EXPECT_EQ(t.rt().turn().frame, FrameRun::Unchanged);
     EXPECT_EQ(framesSince(), 0);
 }
+
+TEST_F(FramesOnDemand, AmbientSceneryAloneIsDrawnOnEveryOtherTick)
+{
+    auto sky = std::make_shared<Container>();
+    sky->setMotion(Motion::Ambient);
+    auto cloud = std::make_shared<Bitmap>("art/y.png", 10, 10);
+    sky->addChild(cloud);
+    t.stage().addChildAt(sky, 0);
+    t.advance(1000);
+    framesSince();
+
+    // After a still while, the first drift is drawn on the tick it happens.
+    cloud->setX(1);
+    t.advance(1000 / t.stage().frameRate());
+    EXPECT_EQ(framesSince(), 1);
+
+    int ticks = 0;
+    std::function<void()> also;
+    auto tick = t.rt().onEnterFrame().subscribe([&] {
+        ++ticks;
+        cloud->setX(cloud->x() + 1);
+        if (also)
+            also();
+    });
+    struct Case {
+        char const* what;
+        std::function<void()> also;
+        double framesPerTick;
+    };
+    // A prompt change is drawn on its own tick, even right after a drawn frame of the sky.
+    Case const cases[] = {
+        { "a cloud in the sky drifts", nullptr, 0.5 },
+        { "the sky itself moves too", [&] { sky->setY(sky->y() + 1); }, 0.5 },
+        { "a picture outside the sky moves too", [&] { picture->setX(picture->x() + 1); }, 1 },
+        { "a picture moves on every third tick", [&] { picture->setX(picture->x() + (ticks % 3 == 0 ? 1 : 0)); }, 2.0 / 3 },
+    };
+    for (auto const& c : cases) {
+        also = c.also;
+        ticks = 0;
+        framesSince();
+        t.advance(1000);
+        EXPECT_NEAR(static_cast<double>(framesSince()), ticks * c.framesPerTick, 1) << c.what;
+    }
+}
