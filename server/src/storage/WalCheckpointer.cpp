@@ -10,8 +10,10 @@
 namespace talvani::server {
 
 namespace {
-constexpr auto kInterval = std::chrono::milliseconds(250);
-}
+// Often, so that each pass has little to sync and the writer's own checkpoint, which restarts
+// the log, finds nearly everything copied: at 250 ms it held a batch up for 30 ms and more.
+constexpr auto kInterval = std::chrono::milliseconds(50);
+}  // namespace
 
 WalCheckpointer::WalCheckpointer(const std::filesystem::path& file) {
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
