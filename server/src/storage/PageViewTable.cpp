@@ -95,14 +95,34 @@ struct TallyKey {
     auto operator<=>(const TallyKey&) const = default;
 };
 
+// Halving sizes: a batch takes one slice a bit set in its size, so a small one few statements.
+constexpr std::array<std::size_t, 9> kSliceSizes{256, 128, 64, 32, 16, 8, 4, 2, 1};
+
+// The statement of each slice size, written once: writing it anew for every slice, and
+// finding it among the prepared ones by that text, cost as much as binding its values.
+class SliceStatements {
+public:
+    SliceStatements(const std::string& head, int columns, const std::string& tail) {
+        for (std::size_t i = 0; i < kSliceSizes.size(); ++i) {
+            sql_[i] = head + placeholders(kSliceSizes[i], columns) + tail;
+        }
+    }
+    const std::string& forRows(std::size_t rows) const {
+        const auto size = std::find(kSliceSizes.begin(), kSliceSizes.end(), rows);
+        return sql_[static_cast<std::size_t>(size - kSliceSizes.begin())];
+    }
+
+private:
+    std::array<std::string, kSliceSizes.size()> sql_;
+};
+
 // Rows go in a fixed order, so that writers on one PostgreSQL take their locks in the same
 // order and never wait for each other in a circle. Slices come in a few sizes only, so SQLite
 // keeps each statement prepared instead of parsing a new one for every batch.
 template <typename Item, typename Bind>
 void inSlices(const std::vector<Item>& items, Bind bind) {
-    static constexpr std::array<std::size_t, 5> kSizes{256, 64, 16, 4, 1};
     std::size_t start = 0;
-    for (const std::size_t size : kSizes) {
+    for (const std::size_t size : kSliceSizes) {
         while (items.size() - start >= size) {
             bind(items.begin() + static_cast<std::ptrdiff_t>(start), size);
             start += size;
@@ -172,11 +192,9 @@ void writeRows(Database& database, const std::vector<PageView>& views) {
             values.emplace_back(std::int64_t{it->session});
             values.emplace_back(std::int64_t{it->last == LastPage::Yes ? 1 : 0});
         }
-        database.execute(
-            "INSERT INTO page_views (arrived_at, country, language, book, page, session, "
-            "last_page) VALUES " +
-                placeholders(rows, 7),
-            values);
+        static const SliceStatements kInsert(
+            "INSERT INTO page_views (arrived_at, country, language, book, page, session, last_page) VALUES ", 7, "");
+        database.execute(kInsert.forRows(rows), values);
     });
 }
 
@@ -192,10 +210,10 @@ void writeTallies(Database& database, const std::map<TallyKey, std::int64_t>& ta
             values.emplace_back(it->first.page);
             values.emplace_back(it->second);
         }
-        database.execute("INSERT INTO reading_tally (day, kind, key, page, count) VALUES " + placeholders(rows, 5) +
-                             " ON CONFLICT (day, kind, key, page) DO UPDATE SET count = reading_tally.count + "
-                             "excluded.count",
-                         values);
+        static const SliceStatements kUpsert("INSERT INTO reading_tally (day, kind, key, page, count) VALUES ", 5,
+                                             " ON CONFLICT (day, kind, key, page) DO UPDATE SET count = "
+                                             "reading_tally.count + excluded.count");
+        database.execute(kUpsert.forRows(rows), values);
     });
 }
 
@@ -298,10 +316,9 @@ void PageViewTable::insert(const std::vector<PageView>& views, SeenSessions* kno
                 values.emplace_back(it->key);
                 values.emplace_back(it->page);
             }
-            for (const auto& row : returned.emplace_back(database_.query(
-                     "INSERT INTO reading_seen (day, kind, session, key, page) VALUES " + placeholders(rows, 5) +
-                         " ON CONFLICT DO NOTHING RETURNING day, kind, key, page",
-                     values))) {
+            static const SliceStatements kSeen("INSERT INTO reading_seen (day, kind, session, key, page) VALUES ", 5,
+                                               " ON CONFLICT DO NOTHING RETURNING day, kind, key, page");
+            for (const auto& row : returned.emplace_back(database_.query(kSeen.forRows(rows), values))) {
                 ++tallies[{number(row[0]), row[1], row[2], number(row[3])}];
             }
         });

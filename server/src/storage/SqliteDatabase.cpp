@@ -12,8 +12,8 @@
 namespace talvani::server {
 
 namespace {
-// Batches of different sizes give different statements; keep only a handful prepared.
-constexpr std::size_t kStatementCacheLimit = 32;
+// Batches of different sizes give different statements, a few dozen; keep only those prepared.
+constexpr std::size_t kStatementCacheLimit = 64;
 // Log pages past which a connection checkpoints inside its commit.
 constexpr int kAutoCheckpointPages = 8000;
 // The one writer leaves the copying to the checkpointer, but under a load without pause the
