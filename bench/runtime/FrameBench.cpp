@@ -24,17 +24,28 @@ double processCpuMs()
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
+// A headless 1280 × 800 window and a runtime whose stage fills it.
+struct Scene {
+    platform::OffscreenWindow host { 1280, 800 };
+    platform::Runtime rt { services() };
+    Scene() { rt.stage().resize(1280, 800, 1280, 800); }
+    static platform::Services services()
+    {
+        platform::Services s;
+        s.files = std::make_shared<platform::Files>(TALVANI_APP_DIR "/", "/tmp/");
+        return s;
+    }
+};
+
 void BM_OneFullScreenPicture(benchmark::State& state)
 {
-    platform::OffscreenWindow host(1280, 800);
-    if (!host.renderer()) {
+    Scene scene;
+    if (!scene.host.renderer()) {
         state.SkipWithError("no renderer");
         return;
     }
-    platform::Services s;
-    s.files = std::make_shared<platform::Files>(TALVANI_APP_DIR "/", "/tmp/");
-    platform::Runtime rt(std::move(s));
-    rt.stage().resize(1280, 800, 1280, 800);
+    auto& host = scene.host;
+    auto& rt = scene.rt;
     rt.stage().addChild(std::make_shared<platform::Bitmap>("art/sky_day.png", 1280, 800, platform::Opacity::Opaque));
     platform::Renderer renderer(host.renderer(), rt.files());
     uint32_t pixel = 0;
@@ -55,15 +66,13 @@ void BM_OneFullScreenPicture(benchmark::State& state)
 
 void BM_Frame200Bitmaps(benchmark::State& state)
 {
-    platform::OffscreenWindow host(1280, 800);
-    if (!host.renderer()) {
+    Scene scene;
+    if (!scene.host.renderer()) {
         state.SkipWithError("no renderer");
         return;
     }
-    platform::Services s;
-    s.files = std::make_shared<platform::Files>(TALVANI_APP_DIR "/", "/tmp/");
-    platform::Runtime rt(std::move(s));
-    rt.stage().resize(1280, 800, 1280, 800);
+    auto& host = scene.host;
+    auto& rt = scene.rt;
     char const* pictures[] = { "art/cloud_1.png", "art/cloud_2.png", "art/ray.png", "art/but_music_on.png" };
     std::vector<std::shared_ptr<platform::Bitmap>> sprites;
     for (int i = 0; i < 200; ++i) {
