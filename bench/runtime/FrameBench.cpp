@@ -29,6 +29,16 @@ struct Scene {
     platform::OffscreenWindow host { 1280, 800 };
     platform::Runtime rt { services() };
     Scene() { rt.stage().resize(1280, 800, 1280, 800); }
+    // Reading a pixel back waits for the GPU to finish the frame.
+    void frame(platform::Renderer& renderer)
+    {
+        renderer.draw(rt.stage());
+        uint32_t pixel = 0;
+        SDL_Rect const r { 0, 0, 1, 1 };
+        SDL_RenderReadPixels(host.renderer(), &r, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
+        SDL_RenderPresent(host.renderer());
+        benchmark::DoNotOptimize(pixel);
+    }
     static platform::Services services()
     {
         platform::Services s;
@@ -44,22 +54,12 @@ void BM_OneFullScreenPicture(benchmark::State& state)
         state.SkipWithError("no renderer");
         return;
     }
-    auto& host = scene.host;
-    auto& rt = scene.rt;
-    rt.stage().addChild(std::make_shared<platform::Bitmap>("art/sky_day.png", 1280, 800, platform::Opacity::Opaque));
-    platform::Renderer renderer(host.renderer(), rt.files());
-    uint32_t pixel = 0;
-    SDL_Rect const r { 0, 0, 1, 1 };
-    auto frame = [&] {
-        renderer.draw(rt.stage());
-        SDL_RenderReadPixels(host.renderer(), &r, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
-        SDL_RenderPresent(host.renderer());
-        benchmark::DoNotOptimize(pixel);
-    };
-    frame();
+    scene.rt.stage().addChild(std::make_shared<platform::Bitmap>("art/sky_day.png", 1280, 800, platform::Opacity::Opaque));
+    platform::Renderer renderer(scene.host.renderer(), scene.rt.files());
+    scene.frame(renderer);
     double cpu = processCpuMs();
     for (auto _ : state)
-        frame();
+        scene.frame(renderer);
     // Every thread of the process: a software rasteriser spreads the fill over several.
     state.counters["cpu_ms"] = benchmark::Counter((processCpuMs() - cpu) / static_cast<double>(state.iterations()));
 }
@@ -71,7 +71,6 @@ void BM_Frame200Bitmaps(benchmark::State& state)
         state.SkipWithError("no renderer");
         return;
     }
-    auto& host = scene.host;
     auto& rt = scene.rt;
     char const* pictures[] = { "art/cloud_1.png", "art/cloud_2.png", "art/ray.png", "art/but_music_on.png" };
     std::vector<std::shared_ptr<platform::Bitmap>> sprites;
@@ -81,8 +80,7 @@ void BM_Frame200Bitmaps(benchmark::State& state)
         rt.stage().addChild(b);
         sprites.push_back(b);
     }
-    platform::Renderer renderer(host.renderer(), rt.files());
-    std::vector<uint32_t> pixel(1);
+    platform::Renderer renderer(scene.host.renderer(), rt.files());
     double t = 0;
     for (auto _ : state) {
         t += 1;
@@ -92,12 +90,7 @@ void BM_Frame200Bitmaps(benchmark::State& state)
             sprites[i]->setRotation(t + k * 7);
         }
         rt.frameTick();
-        renderer.draw(rt.stage());
-        // Reading a pixel back waits for the GPU to finish the frame.
-        SDL_Rect r { 0, 0, 1, 1 };
-        SDL_RenderReadPixels(host.renderer(), &r, SDL_PIXELFORMAT_ABGR8888, pixel.data(), 4);
-        SDL_RenderPresent(host.renderer());
-        benchmark::DoNotOptimize(pixel[0]);
+        scene.frame(renderer);
     }
 }
 
