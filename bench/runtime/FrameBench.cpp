@@ -9,20 +9,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include "support/ProcessCpu.h"
 
 #include <cmath>
 #include <vector>
 
 namespace {
 
-double processCpuMs()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    auto ms = [](timeval t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
-    return ms(u.ru_utime) + ms(u.ru_stime);
-}
+using bench_support::processCpuMs;
 
 // A headless 1280 × 800 window and a runtime whose stage fills it.
 struct Scene {
