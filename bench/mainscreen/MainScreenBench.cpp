@@ -15,7 +15,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include "support/ProcessCpu.h"
 
 #include <chrono>
 #include <filesystem>
@@ -25,18 +25,12 @@
 
 namespace {
 
+using bench_support::processCpuMs;
+
 using G = talvani::GlobalVarContainer;
 
 constexpr double Width = 1280;
 constexpr double Height = 800;
-
-double processCpuMs()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    auto ms = [](timeval t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
-    return ms(u.ru_utime) + ms(u.ru_stime);
-}
 
 // The controller on virtual time with the program's renderer and picture decoder; the main
 // screen is built once `build` runs.

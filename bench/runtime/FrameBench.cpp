@@ -9,61 +9,63 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include "support/ProcessCpu.h"
 
 #include <cmath>
 #include <vector>
 
 namespace {
 
-double processCpuMs()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    auto ms = [](timeval t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
-    return ms(u.ru_utime) + ms(u.ru_stime);
-}
+using bench_support::processCpuMs;
 
-void BM_OneFullScreenPicture(benchmark::State& state)
-{
-    platform::OffscreenWindow host(1280, 800);
-    if (!host.renderer()) {
-        state.SkipWithError("no renderer");
-        return;
-    }
-    platform::Services s;
-    s.files = std::make_shared<platform::Files>(TALVANI_APP_DIR "/", "/tmp/");
-    platform::Runtime rt(std::move(s));
-    rt.stage().resize(1280, 800, 1280, 800);
-    rt.stage().addChild(std::make_shared<platform::Bitmap>("art/sky_day.png", 1280, 800, platform::Opacity::Opaque));
-    platform::Renderer renderer(host.renderer(), rt.files());
-    uint32_t pixel = 0;
-    SDL_Rect const r { 0, 0, 1, 1 };
-    auto frame = [&] {
+// A headless 1280 × 800 window and a runtime whose stage fills it.
+struct Scene {
+    platform::OffscreenWindow host { 1280, 800 };
+    platform::Runtime rt { services() };
+    Scene() { rt.stage().resize(1280, 800, 1280, 800); }
+    // Reading a pixel back waits for the GPU to finish the frame.
+    void frame(platform::Renderer& renderer)
+    {
         renderer.draw(rt.stage());
+        uint32_t pixel = 0;
+        SDL_Rect const r { 0, 0, 1, 1 };
         SDL_RenderReadPixels(host.renderer(), &r, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
         SDL_RenderPresent(host.renderer());
         benchmark::DoNotOptimize(pixel);
-    };
-    frame();
+    }
+    static platform::Services services()
+    {
+        platform::Services s;
+        s.files = std::make_shared<platform::Files>(TALVANI_APP_DIR "/", "/tmp/");
+        return s;
+    }
+};
+
+void BM_OneFullScreenPicture(benchmark::State& state)
+{
+    Scene scene;
+    if (!scene.host.renderer()) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    scene.rt.stage().addChild(std::make_shared<platform::Bitmap>("art/sky_day.png", 1280, 800, platform::Opacity::Opaque));
+    platform::Renderer renderer(scene.host.renderer(), scene.rt.files());
+    scene.frame(renderer);
     double cpu = processCpuMs();
     for (auto _ : state)
-        frame();
+        scene.frame(renderer);
     // Every thread of the process: a software rasteriser spreads the fill over several.
     state.counters["cpu_ms"] = benchmark::Counter((processCpuMs() - cpu) / static_cast<double>(state.iterations()));
 }
 
 void BM_Frame200Bitmaps(benchmark::State& state)
 {
-    platform::OffscreenWindow host(1280, 800);
-    if (!host.renderer()) {
+    Scene scene;
+    if (!scene.host.renderer()) {
         state.SkipWithError("no renderer");
         return;
     }
-    platform::Services s;
-    s.files = std::make_shared<platform::Files>(TALVANI_APP_DIR "/", "/tmp/");
-    platform::Runtime rt(std::move(s));
-    rt.stage().resize(1280, 800, 1280, 800);
+    auto& rt = scene.rt;
     char const* pictures[] = { "art/cloud_1.png", "art/cloud_2.png", "art/ray.png", "art/but_music_on.png" };
     std::vector<std::shared_ptr<platform::Bitmap>> sprites;
     for (int i = 0; i < 200; ++i) {
@@ -72,8 +74,7 @@ void BM_Frame200Bitmaps(benchmark::State& state)
         rt.stage().addChild(b);
         sprites.push_back(b);
     }
-    platform::Renderer renderer(host.renderer(), rt.files());
-    std::vector<uint32_t> pixel(1);
+    platform::Renderer renderer(scene.host.renderer(), rt.files());
     double t = 0;
     for (auto _ : state) {
         t += 1;
@@ -83,12 +84,7 @@ void BM_Frame200Bitmaps(benchmark::State& state)
             sprites[i]->setRotation(t + k * 7);
         }
         rt.frameTick();
-        renderer.draw(rt.stage());
-        // Reading a pixel back waits for the GPU to finish the frame.
-        SDL_Rect r { 0, 0, 1, 1 };
-        SDL_RenderReadPixels(host.renderer(), &r, SDL_PIXELFORMAT_ABGR8888, pixel.data(), 4);
-        SDL_RenderPresent(host.renderer());
-        benchmark::DoNotOptimize(pixel[0]);
+        scene.frame(renderer);
     }
 }
 

@@ -8,9 +8,6 @@ namespace platform {
 
 namespace {
 
-// An outline must leave out at least this share of the picture to be used.
-constexpr double MostKeptShare = 0.85;
-
 double cross(Point o, Point a, Point b)
 {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -135,7 +132,7 @@ std::vector<Point> outlineOf(uint8_t const* alpha, int width, int height, int st
     std::vector<Point> hull = convexHull(std::move(corners));
     if (hull.size() < 3 || !reduce(hull, w, h))
         return {};
-    if (area(hull) > MostKeptShare * w * h)
+    if (area(hull) > MostOutlineShare * w * h)
         return {};
     return hull;
 }

@@ -18,5 +18,7 @@ std::vector<Point> outlineOf(uint8_t const* alpha, int width, int height, int st
 
 // Outlines have at most this many corners.
 constexpr size_t MostOutlineCorners = 8;
+// An outline leaves out at least the rest of the picture, or there is none.
+constexpr double MostOutlineShare = 0.85;
 
 }

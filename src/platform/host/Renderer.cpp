@@ -473,10 +473,13 @@ Renderer::Coverage Renderer::coverageOf(SDL_Surface& picture)
     }
     auto const* alpha = static_cast<uint8_t const*>(picture.pixels) + alphaByte;
     PixelRect r = opaqueMiddle(alpha, picture.w, picture.h, 4, picture.pitch);
-    std::vector<Point> outline = outlineOf(alpha, picture.w, picture.h, 4, picture.pitch);
-    SDL_UnlockSurface(&picture);
     double w = picture.w;
     double h = picture.h;
+    // An outline holds the opaque middle, so a large middle leaves it nothing to save.
+    std::vector<Point> outline;
+    if (static_cast<double>(r.area()) <= MostOutlineShare * w * h)
+        outline = outlineOf(alpha, picture.w, picture.h, 4, picture.pitch);
+    SDL_UnlockSurface(&picture);
     Coverage out;
     if (!r.empty())
         out.opaquePart = { r.x / w, r.y / h, r.w / w, r.h / h };
