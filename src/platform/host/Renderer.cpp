@@ -280,7 +280,8 @@ void Renderer::drawObject(DisplayObject& object, Matrix const& parent, double al
                         opaquePart.height * drawn.height });
             }
             Blend const blend = bitmap->opaque() && a >= 1 ? Blend::Opaque : Blend::Blended;
-            drawTexture(texture, drawn, m, a, blend, cover, blend == Blend::Blended ? coverage->outline : std::vector<Point> {});
+            auto const outline = blend == Blend::Blended ? std::span<Point const>(coverage->outline) : std::span<Point const> {};
+            drawTexture(texture, drawn, m, a, blend, cover, outline);
         }
         return;
     }
@@ -329,12 +330,12 @@ void Renderer::drawFills(Graphics const& graphics, Matrix const& m, double alpha
 }
 
 void Renderer::drawTexture(
-    SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha, Blend blend, PixelRect cover, std::vector<Point> const& outline)
+    SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha, Blend blend, PixelRect cover, std::span<Point const> outline)
 {
     SDL_Color colour = vertexColour(0xFFFFFF, alpha);
-    static const std::vector<Point> whole = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
+    static const Point whole[] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
     // The plain way draws every picture as its whole rectangle, to compare with.
-    auto const& corners = outline.empty() || m_overdraw == Overdraw::Drawn ? whole : outline;
+    auto const corners = outline.empty() || m_overdraw == Overdraw::Drawn ? std::span<Point const>(whole) : outline;
     SDL_Vertex v[MostOutlineCorners];
     size_t const n = std::min(corners.size(), MostOutlineCorners);
     for (size_t i = 0; i < n; ++i) {

@@ -67,7 +67,7 @@ private:
     };
     // `cover`: the screen pixels this draw surely paints over with opaque colour.
     void drawTexture(SDL_Texture* texture, Rect const& local, Matrix const& m, double alpha, Blend blend, PixelRect cover,
-        std::vector<Point> const& outline = {});
+        std::span<Point const> outline = {});
     PixelRect clipPixels(Clip const& clip) const;
     // An artwork picture, read once.
     SDL_Texture* artTexture(std::string const& path, Coverage const*& coverage);
